@@ -1,0 +1,31 @@
+#include "ToolCommands.h"
+
+#include <ostream>
+
+const std::vector<ToolCommandEntry>& ToolCommandTable()
+{
+    static const std::vector<ToolCommandEntry> table = {};
+    return table;
+}
+
+static void PrintUsage(std::ostream& stream)
+{
+    stream << "usage: hearth-tool COMMAND ...\n";
+    for (const ToolCommandEntry& entry : ToolCommandTable())
+        stream << "  " << entry.usage << "\n";
+}
+
+int RunTool(const ToolArguments& arguments, ToolOutput output)
+{
+    if (arguments.empty() || arguments[0] == "--help" || arguments[0] == "-h") {
+        PrintUsage(arguments.empty() ? output.err : output.out);
+        return arguments.empty() ? 2 : 0;
+    }
+    for (const ToolCommandEntry& entry : ToolCommandTable()) {
+        if (arguments[0] == entry.name)
+            return entry.run(ToolArguments(arguments.begin() + 1, arguments.end()), output);
+    }
+    output.err << "hearth-tool: unknown command '" << arguments[0] << "'\n";
+    PrintUsage(output.err);
+    return 2;
+}
