@@ -16,6 +16,10 @@ std::string TObject::ClassName() const
     const auto angle = name.find('<');
     if (angle != std::string::npos)
         name.erase(angle);
+    // Classes local to a file or namespace still answer with their own name.
+    const auto scope = name.rfind("::");
+    if (scope != std::string::npos)
+        name.erase(0, scope + 2);
     return name;
 }
 
