@@ -1,10 +1,14 @@
 #include "ToolCommands.h"
 
+#include "ToolStream.h"
+
 #include <ostream>
 
 const std::vector<ToolCommandEntry>& ToolCommandTable()
 {
-    static const std::vector<ToolCommandEntry> table = {};
+    static const std::vector<ToolCommandEntry> table = {
+        {"stream", RunStreamCommand, "stream tobinary|totext IN OUT"},
+    };
     return table;
 }
 

@@ -204,13 +204,14 @@ TPropertyInfo Property(const char* name, Member member)
     } else if constexpr (Traits::IsField && std::is_base_of_v<TPersistent, V>) {
         FillScalar<V*, false>(info, [member](TPersistent* o) { return &Traits::Read(member, o); },
                               [](TPersistent*, V*) {});
-    } else {
-        FillScalar<V, Traits::IsField>(
+    } else if constexpr (Traits::IsField) {
+        FillScalar<V, true>(
             info, [member](TPersistent* o) -> V { return Traits::Read(member, o); },
-            [member](TPersistent* o, const V& v) {
-                if constexpr (Traits::IsField)
-                    Traits::Read(member, o) = v;
-            });
+            [member](TPersistent* o, const V& v) { Traits::Read(member, o) = v; });
+    } else {
+        FillScalar<V, false>(
+            info, [member](TPersistent* o) -> V { return Traits::Read(member, o); },
+            [](TPersistent*, const V&) {});
     }
     return info;
 }

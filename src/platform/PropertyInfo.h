@@ -15,7 +15,7 @@ class TPersistent;
 class TComponent;
 class TClassInfo;
 class TStringList;
-struct TStreamValue;
+class TStreamValue;
 
 enum class TPropertyKind {
     pkInteger,   // whole number (also colours, cursors: see Idents)
