@@ -1,5 +1,6 @@
 #include "ToolCommands.h"
 
+#include "ToolArchive.h"
 #include "ToolStream.h"
 
 #include <ostream>
@@ -7,6 +8,7 @@
 const std::vector<ToolCommandEntry>& ToolCommandTable()
 {
     static const std::vector<ToolCommandEntry> table = {
+        {"archive", RunArchiveCommand, "archive create OUT NAME=PATH... | create OUT --from DIR | list A | extract A NAME OUT"},
         {"stream", RunStreamCommand, "stream tobinary|totext IN OUT"},
     };
     return table;

@@ -1,0 +1,87 @@
+#include "ArchiveFixtures.h"
+
+#include "platform/ClassRegistry.h"
+#include "platform/ComponentReader.h"
+#include "platform/Properties.h"
+#include "resources/ResourceClasses.h"
+#include "resources/iLoaders.h"
+#include "stream/StreamConversions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Stands in for a page set: a component that owns a loader.
+class TLoaderOwner : public TComponent {
+    HEARTH_CLASS(TLoaderOwner, TComponent)
+    using TComponent::TComponent;
+    TiLoader Loader;
+};
+
+const TClassInfo& TLoaderOwner::StaticClassInfo()
+{
+    static const TClassInfo info = TClassInfo::Make<TLoaderOwner>("TLoaderOwner", {
+        Property("Loader", &TLoaderOwner::Loader),
+    });
+    return info;
+}
+
+void ReadWindow(TComponent& root, const std::string& text)
+{
+    TMemoryStream stream(StreamTextToBinary(text, "TIFORMA"));
+    ReadComponentStream(root, stream, "TIFORMA");
+}
+
+} // namespace
+
+TEST(StreamedResources, ArchivesOpenWhileTheWindowIsReadAndLoadersReferToThem)
+{
+    RegisterResourceClasses();
+    RegisterClasses<TLoaderOwner>();
+    ProgramFolderFixture program;
+    program.Write("i/data4.i", ArchiveOf({{"i\\lt\\title.txt", "archive 4"}}));
+    program.Write("i/data5.i", ArchiveOf({{"i\\lt\\title.txt", "archive 5"}}));
+
+    TComponent window(nullptr);
+    ReadWindow(window, "object iForma: TComponent\n"
+                       "  object iStorage: TiStorage\n"
+                       "    FileName = 'i\\data4.i'\n"
+                       "    Opened = True\n"
+                       "  end\n"
+                       "  object iStorageProjekty: TiStorage\n"
+                       "    FileName = 'i\\data5.i'\n"
+                       "    Opened = True\n"
+                       "  end\n"
+                       "  object iPages: TLoaderOwner\n"
+                       "    Loader.Storage = iStorage\n"
+                       "    Loader.Storage1 = iStorageProjekty\n"
+                       "    Loader.Language = 'lt'\n"
+                       "  end\n"
+                       "end\n");
+    auto* pages = dynamic_cast<TLoaderOwner*>(window.FindComponent("iPages"));
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->Loader.Storage(), window.FindComponent("iStorage"));
+    TiLoaderStream stream = pages->Loader.OpenStreamHeld("i\\~\\title.txt");
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->ReadRest(), "archive 5");
+}
+
+TEST(StreamedResources, AMissingArchiveStopsTheWindowWithItsPath)
+{
+    RegisterResourceClasses();
+    ProgramFolderFixture program;
+    TComponent window(nullptr);
+    try {
+        ReadWindow(window, "object iStarter: TComponent\n"
+                           "  object iStorage: TiStorage\n"
+                           "    FileName = 'i\\data3.i'\n"
+                           "    Opened = True\n"
+                           "  end\n"
+                           "end\n");
+        FAIL() << "the window was read";
+    } catch (const std::exception& error) {
+        EXPECT_NE(std::string(error.what()).find("Can't open iStorage file '" + program.TitleFolder() + "\\i\\data3.i'"),
+                  std::string::npos)
+            << error.what();
+    }
+}
