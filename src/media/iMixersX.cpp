@@ -1,0 +1,9 @@
+#include "media/iMixersX.h"
+
+#include "platform/Properties.h"
+
+const TClassInfo& TiMixerXSound::StaticClassInfo()
+{
+    static const TClassInfo info = TClassInfo::Make<TiMixerXSound>("TiMixerXSound", {});
+    return info;
+}
