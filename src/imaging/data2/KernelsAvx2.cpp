@@ -1,0 +1,10 @@
+// Compiled with AVX2 enabled; called only when the processor has it.
+#include "imaging/data2/VectorAvx2.h"
+
+#include "imaging/data2/Kernels.h"
+
+const TKernelTable& Avx2Kernels()
+{
+    static const TKernelTable table = TKernels<VAvx2>::Table();
+    return table;
+}
