@@ -1,0 +1,101 @@
+#include "imaging/PageImageDecoders.h"
+
+#include "imaging/iBitmaps.h"
+#include "imaging/iBitmapsBMP.h"
+#include "imaging/iBitmapsGIF.h"
+#include "imaging/iBitmapsJPG.h"
+#include "imaging/iBitmapsPNG.h"
+#include "imaging/iBitmapsRows.h"
+#include "imaging/iBitmapsTIF.h"
+
+#include <cstring>
+
+namespace {
+
+int32_t RowBytes(int32_t width, int bitsPerPixel)
+{
+    return int32_t((int64_t(width) * bitsPerPixel + 31) / 32 * 4);
+}
+
+// The decoded bitmap as the buffers take it: bottom-up rows padded to 4
+// bytes, 8-bit gray for the gray styles, else blue, green, red. Bitmaps
+// already in one of the two forms have rows of the same layout.
+void TakePicture(const TiBitmap& bitmap, TiDecodedImage& image)
+{
+    const bool gray = bitmap.Gray();
+    image.Width = bitmap.Width();
+    image.Height = bitmap.Height();
+    image.BitsPerPixel = gray ? 8 : 24;
+    const int32_t rowBytes = RowBytes(image.Width, image.BitsPerPixel);
+    image.Bits.resize(size_t(rowBytes) * size_t(image.Height));
+    const auto rowOf = [&](int32_t y) { return image.Bits.data() + size_t(rowBytes) * size_t(image.Height - 1 - y); };
+    if (bitmap.Style() == (gray ? ibGray8 : ibColor24)) {
+        for (int32_t y = 0; y < image.Height; ++y)
+            std::memcpy(rowOf(y), bitmap.ScanLine(y), size_t(rowBytes));
+        return;
+    }
+    TiRowReader reader(bitmap, gray ? rfGray8 : rfColor32);
+    for (int32_t y = 0; y < image.Height; ++y) {
+        const uint8_t* row = reader.Read(0, y, image.Width);
+        uint8_t* out = rowOf(y);
+        std::memset(out, 0, size_t(rowBytes));
+        if (gray) {
+            std::memcpy(out, row, size_t(image.Width));
+            continue;
+        }
+        for (int32_t x = 0; x < image.Width; ++x)
+            std::memcpy(out + 3 * x, row + 4 * x, 3);
+    }
+}
+
+// A page decoder from a reader into TiBitmap.
+TiPageDecoder Through(void (*read)(TiBitmap& bitmap, TStream& stream))
+{
+    return [read](TStream& stream, TiDecodedImage& image) {
+        TiBitmap bitmap;
+        read(bitmap, stream);
+        // A file without a picture (a GIF without frames) leaves the image
+        // empty, and the buffer as it was.
+        if (bitmap.Prepared())
+            TakePicture(bitmap, image);
+    };
+}
+
+void ReadPNG(TiBitmap& bitmap, TStream& stream)
+{
+    TiPNGOptions options;
+    options.DropAlpha = true;
+    LoadPNG(bitmap, stream, options);
+}
+
+void ReadGIF(TiBitmap& bitmap, TStream& stream) { LoadGIF(bitmap, stream, 0); }
+void ReadTIF(TiBitmap& bitmap, TStream& stream) { LoadTIFColor(bitmap, stream, 0); }
+
+struct TPageReader {
+    const char* Extension;
+    void (*Read)(TiBitmap& bitmap, TStream& stream);
+};
+
+const TPageReader PageReaders[] = {
+    {"JPG", LoadJPG}, {"JPEG", LoadJPG}, {"PNG", ReadPNG}, {"BMP", LoadBMP},
+    {"GIF", ReadGIF}, {"TIF", ReadTIF},  {"TIFF", ReadTIF},
+};
+
+} // namespace
+
+void RegisterPageImageDecoders()
+{
+    for (const TPageReader& reader : PageReaders)
+        RegisterPageDecoder(reader.Extension, Through(reader.Read));
+}
+
+const std::vector<std::string>& PageImageExtensions()
+{
+    static const std::vector<std::string> extensions = [] {
+        std::vector<std::string> names;
+        for (const TPageReader& reader : PageReaders)
+            names.emplace_back(reader.Extension);
+        return names;
+    }();
+    return extensions;
+}
