@@ -1,10 +1,10 @@
 #include "imaging/PixelLibrary.h"
 
 #include "core/Exceptions.h"
-#include "core/Files.h"
+#include "core/SharedLibraries.h"
 #include "core/iFunctions.h"
 
-#include <dlfcn.h>
+#include <memory>
 
 namespace {
 
@@ -21,21 +21,19 @@ TiPixelRoutines& Routines()
 class TLibraryHandle {
 public:
     ~TLibraryHandle() { Close(); }
-    void Open(void* handle)
+    void Open(std::unique_ptr<TSharedLibrary> library)
     {
         Close();
-        handle_ = handle;
+        library_ = std::move(library);
     }
     void Close()
     {
         Routines() = TiPixelRoutines();
-        if (handle_)
-            ::dlclose(handle_);
-        handle_ = nullptr;
+        library_.reset();
     }
 
 private:
-    void* handle_ = nullptr;
+    std::unique_ptr<TSharedLibrary> library_;
 };
 
 TLibraryHandle& Library()
@@ -80,17 +78,11 @@ void InstallPixelEntries(const TiPixelEntryResolver& resolve, bool hasMMX)
 
 void LoadPixelLibrary(const std::string& fileName)
 {
-    // Only ever a file on disk: a bare name must not send dlopen searching
-    // the system's library folders.
-    std::string path = NativePath(fileName);
-    if (path.find('/') == std::string::npos)
-        path = "./" + path;
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        throw Exception("Can't find DLL.");
+    auto library = std::make_unique<TSharedLibrary>(fileName);
+    const TSharedLibrary& opened = *library;
     UnloadPixelLibrary();
-    Library().Open(handle);
-    InstallPixelEntries([handle](const char* name) { return ::dlsym(handle, name); }, HasMMX());
+    Library().Open(std::move(library));
+    InstallPixelEntries([&opened](const char* name) { return opened.Find(name); }, HasMMX());
 }
 
 void UnloadPixelLibrary()

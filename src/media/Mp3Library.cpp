@@ -1,9 +1,6 @@
 #include "media/Mp3Library.h"
 
-#include "core/Exceptions.h"
 #include "core/Files.h"
-
-#include <dlfcn.h>
 
 namespace {
 
@@ -13,36 +10,15 @@ std::shared_ptr<const TMp3Library>& LoadedLibrary()
     return library;
 }
 
-template <class F>
-void LookUp(void* handle, const char* name, F& entry)
-{
-    entry = reinterpret_cast<F>(::dlsym(handle, name));
-    if (!entry)
-        throw Exception(std::string("Can't find ") + name + ".");
-}
-
 } // namespace
 
-TMp3Library::TMp3Library(const std::string& fileName)
+TMp3Library::TMp3Library(const std::string& fileName) : library_(fileName)
 {
-    handle_ = ::dlopen(NativePath(fileName).c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle_)
-        throw Exception("Can't find DLL.");
-    try {
-        LookUp(handle_, "Mp3Init", Init);
-        LookUp(handle_, "Mp3Open", Open);
-        LookUp(handle_, "Mp3Decode", Decode);
-        LookUp(handle_, "Mp3Reset", Reset);
-        LookUp(handle_, "Mp3Close", Close);
-    } catch (...) {
-        ::dlclose(handle_);
-        throw;
-    }
-}
-
-TMp3Library::~TMp3Library()
-{
-    ::dlclose(handle_);
+    library_.Resolve("Mp3Init", Init);
+    library_.Resolve("Mp3Open", Open);
+    library_.Resolve("Mp3Decode", Decode);
+    library_.Resolve("Mp3Reset", Reset);
+    library_.Resolve("Mp3Close", Close);
 }
 
 void LoadMp3Library(const std::string& folder)

@@ -14,6 +14,8 @@
 //
 // The memory handed to Mp3Open stays valid and unchanged until Mp3Close.
 
+#include "core/SharedLibraries.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,9 +35,6 @@ public:
     // Raises "Can't find DLL." when the file cannot be loaded and
     // "Can't find NAME." when an entry point is missing.
     explicit TMp3Library(const std::string& fileName);
-    ~TMp3Library();
-    TMp3Library(const TMp3Library&) = delete;
-    TMp3Library& operator=(const TMp3Library&) = delete;
 
     TMp3Init Init = nullptr;
     TMp3Open Open = nullptr;
@@ -44,7 +43,7 @@ public:
     TMp3Close Close = nullptr;
 
 private:
-    void* handle_ = nullptr;
+    TSharedLibrary library_;
 };
 
 // The library's file name in its folder.

@@ -1,0 +1,32 @@
+#pragma once
+// Run-time libraries of the title ("link1.i", "i\data2.i", "link2.i"): shared
+// libraries opened from a file on disk and closed with the object. The errors
+// are the title's own: "Can't find DLL." when the file cannot be loaded and
+// "Can't find NAME." when an entry is missing.
+
+#include <string>
+
+class TSharedLibrary {
+public:
+    // Opens the file (title form or native path). A bare file name is taken
+    // from the current folder, never searched for in the system's folders.
+    explicit TSharedLibrary(const std::string& fileName);
+    ~TSharedLibrary();
+    TSharedLibrary(const TSharedLibrary&) = delete;
+    TSharedLibrary& operator=(const TSharedLibrary&) = delete;
+
+    // The entry of that name, or null.
+    void* Find(const char* name) const;
+
+    // Stores the named entry in entry, or raises "Can't find NAME.".
+    template <class Entry>
+    void Resolve(const char* name, Entry& entry) const
+    {
+        entry = reinterpret_cast<Entry>(Require(name));
+    }
+
+private:
+    void* Require(const char* name) const;
+
+    void* handle_ = nullptr;
+};
