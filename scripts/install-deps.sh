@@ -13,8 +13,10 @@ packages=(
   libxvidcore-dev libmpg123-dev libmp3lame-dev
   # tests, fuzzing and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
-  # the demo title's build
-  fonts-dejavu-core
+  ffmpeg
+  # the demo title's build: its fonts (DejaVu Sans, condensed and light faces
+  # included) and, for the narration, the speech synthesiser
+  fonts-dejavu-core fonts-dejavu-extra espeak-ng
 )
 
 missing=()
