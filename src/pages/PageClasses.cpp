@@ -1,0 +1,9 @@
+#include "pages/PageClasses.h"
+
+#include "pages/iPages.h"
+#include "platform/ClassRegistry.h"
+
+void RegisterPageClasses()
+{
+    RegisterClasses<TiGroup, TiContainer, TiPage, TiPages, TiPagesProperty, TiTransitionProperty, TiTransition>();
+}
