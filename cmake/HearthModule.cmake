@@ -18,7 +18,8 @@ endfunction()
 
 # hearth_tests(FOLDER LIBRARIES...)
 # tests/FOLDER/*.cpp becomes the test program tests_FOLDER; each GoogleTest case
-# is its own CTest test. Windows are created offscreen.
+# is its own CTest test. Windows are created offscreen; a test that hangs is
+# stopped after five minutes.
 function(hearth_tests folder)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
@@ -30,6 +31,6 @@ function(hearth_tests folder)
   gtest_discover_tests(tests_${folder}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HEARTH_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                TIMEOUT 300)
 endfunction()

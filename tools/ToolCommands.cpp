@@ -2,6 +2,7 @@
 
 #include "ToolArchive.h"
 #include "ToolStream.h"
+#include "ToolTitle.h"
 #include "ToolVideo.h"
 
 #include <ostream>
@@ -11,6 +12,7 @@ const std::vector<ToolCommandEntry>& ToolCommandTable()
     static const std::vector<ToolCommandEntry> table = {
         {"archive", RunArchiveCommand, "archive create OUT NAME=PATH... | create OUT --from DIR | list A | extract A NAME OUT"},
         {"stream", RunStreamCommand, "stream tobinary|totext IN OUT"},
+        {"title", RunTitleCommand, "title build SRC OUT"},
         {"video", RunVideoCommand, "video encode --codec rgb|rgba|xvid --fps F [--keyint N] [--sound FILE] OUT FRAME.png... | info FILE"},
     };
     return table;

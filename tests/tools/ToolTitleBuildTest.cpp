@@ -1,0 +1,231 @@
+#include "ToolCommands.h"
+#include "core/LanguageTables.h"
+#include "core/Streams.h"
+#include "resources/iStorages.h"
+#include "stream/StreamConversions.h"
+#include "support/OffscreenApplication.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string cStream = "object iStarter: TiStarter\n  Caption = 'Hearth'\nend\n";
+
+const std::string cRecipe = "# a small title\n"
+                            "folder\n"
+                            "font i\\embed4.i /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf family=\"Embed 4\"\n"
+                            "stream tistarter.dfm streams/tistarter.txt\n"
+                            "stream tiforma.dfm streams/tiforma.txt\n"
+                            "copy i\\teksty\\info.txt notes/info.txt\n"
+                            "archive i\\data3.i\n"
+                            "language i\\starter\\language.txt languages/texts.tsv\n"
+                            "picture i\\starter\\~\\sign.png art/sign.svg mask=i\\starter\\~\\sign_m.png\n"
+                            "strip i\\starter\\button.png art/button.svg states=normal,hovered\n"
+                            "sound i\\sound\\tick.wav sounds/tick.txt\n";
+
+struct TToolRun {
+    int Code;
+    std::string Out;
+    std::string Err;
+};
+
+class ToolTitleBuildTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UseOffscreenApplication();
+        Write("recipes/title.txt", cRecipe);
+        Write("languages/texts.tsv", "key\tpl\ten\tlt\ntitle\tDom\tHouse\tNamas\n");
+        Write("art/palette.txt", "[palette]\nink = #2F3A44\n[state normal]\nface = #E3D2AE\n[state hovered]\nface = #FFFFFF\n");
+        Write("art/sign.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"80\" height=\"20\">"
+                              "<text x=\"2\" y=\"15\" font-family=\"Embed 4\" font-size=\"12\" fill=\"{{ink}}\">"
+                              "{{text:title}}</text></svg>");
+        Write("art/button.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"12\" height=\"6\">"
+                                "<rect width=\"12\" height=\"6\" fill=\"{{face}}\"/></svg>");
+        Write("sounds/tick.txt", "length 0.02\nvoice sine freq=2000 gain=0.2\n");
+        Write("streams/tistarter.txt", cStream);
+        Write("notes/info.txt", "notes");
+    }
+
+    void TearDown() override { ClearLanguageTable(); }
+
+    void Write(const std::string& name, const std::string& text) { folder.Write("src/" + name, text); }
+
+    TToolRun Build(const std::string& output = "out")
+    {
+        std::ostringstream out;
+        std::ostringstream err;
+        const int code = RunTool({"title", "build", folder.File("src"), folder.File(output)}, ToolOutput{out, err});
+        return TToolRun{code, out.str(), err.str()};
+    }
+
+    // "title: 13 products, 13 made, …" without the time.
+    static std::string Summary(const TToolRun& run)
+    {
+        return run.Out.substr(0, run.Out.find(" ("));
+    }
+
+    std::string Output(const std::string& name) const { return TempFolder::Read(folder.File("out/" + name)); }
+
+    std::vector<std::string> Entries(const std::string& archive) const
+    {
+        TiStorage storage(nullptr);
+        storage.OpenFile(folder.File("out/" + archive));
+        std::vector<std::string> names;
+        for (int i = 0; i < storage.EntryCount(); ++i)
+            names.push_back(storage.Entry(i).Name);
+        return names;
+    }
+
+    std::string Entry(const std::string& archive, const std::string& name) const
+    {
+        TiStorage storage(nullptr);
+        storage.OpenFile(folder.File("out/" + archive));
+        TMemoryStream bytes;
+        storage.Extract(name, bytes);
+        return bytes.Bytes();
+    }
+
+    fs::file_time_type Time(const std::string& name) const { return fs::last_write_time(folder.File("out/" + name)); }
+
+    TempFolder folder;
+};
+
+} // namespace
+
+TEST_F(ToolTitleBuildTest, FirstBuildMakesTheDataFolderTheRuntimeReads)
+{
+    const TToolRun run = Build();
+    ASSERT_EQ(run.Code, 0) << run.Err;
+    // The four languages without a text of their own show the English one:
+    // their pictures are made once, with the English.
+    EXPECT_EQ(Summary(run), "title: 13 products, 9 made, 4 files written, 0 removed");
+
+    std::vector<std::string> expected = {"i\\starter\\language.txt"};
+    for (const char* language : {"pl", "en", "de", "cz", "lt", "lv", "ru"}) {
+        expected.push_back(std::string("i\\starter\\") + language + "\\sign.png");
+        expected.push_back(std::string("i\\starter\\") + language + "\\sign_m.png");
+    }
+    expected.push_back("i\\starter\\button.png");
+    expected.push_back("i\\sound\\tick.wav");
+    EXPECT_EQ(Entries("i/data3.i"), expected);
+
+    TMemoryStream language(Entry("i/data3.i", "i\\starter\\language.txt"));
+    LoadLanguageTable(language, "lt");
+    EXPECT_EQ(LanguageText("title"), "Namas");
+    // Each language's picture shows its own text; a language without a
+    // column of its own shows the English one.
+    EXPECT_NE(Entry("i/data3.i", "i\\starter\\pl\\sign.png"), Entry("i/data3.i", "i\\starter\\lt\\sign.png"));
+    EXPECT_EQ(Entry("i/data3.i", "i\\starter\\de\\sign.png"), Entry("i/data3.i", "i\\starter\\en\\sign.png"));
+    EXPECT_EQ(Entry("i/data3.i", "i\\sound\\tick.wav").substr(0, 4), "RIFF");
+
+    EXPECT_EQ(Output("tistarter.dfm"), StreamTextToBinary(cStream, "streams/tistarter.txt"));
+    EXPECT_FALSE(fs::exists(folder.File("out/tiforma.dfm"))) << "a stream without its source is not built";
+    EXPECT_EQ(Output("i/teksty/info.txt"), "notes");
+    EXPECT_EQ(Output("i/embed4.i").substr(0, 4), std::string("\x00\x01\x00\x00", 4));
+}
+
+TEST_F(ToolTitleBuildTest, RunsAfterTheFirstRedoOnlyWhatChanged)
+{
+    ASSERT_EQ(Build().Code, 0);
+    const fs::file_time_type archive = Time("i/data3.i");
+    const fs::file_time_type font = Time("i/embed4.i");
+
+    EXPECT_EQ(Summary(Build()), "title: 13 products, 0 made, 0 files written, 0 removed");
+    EXPECT_EQ(Time("i/data3.i"), archive);
+
+    // One drawing: its one product and its archive.
+    Write("art/button.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"12\" height=\"6\">"
+                            "<rect width=\"12\" height=\"6\" fill=\"{{ink}}\"/></svg>");
+    EXPECT_EQ(Summary(Build()), "title: 13 products, 1 made, 1 files written, 0 removed");
+    // One text in one language: the table and that language's picture.
+    Write("languages/texts.tsv", "key\tpl\ten\tlt\ntitle\tDomek\tHouse\tNamas\n");
+    EXPECT_EQ(Summary(Build()), "title: 13 products, 2 made, 1 files written, 0 removed");
+    EXPECT_EQ(Time("i/embed4.i"), font);
+
+    // A file changed behind the build's back is written again.
+    std::ofstream(folder.File("out/i/teksty/info.txt")) << "edited";
+    EXPECT_EQ(Summary(Build()), "title: 13 products, 0 made, 1 files written, 0 removed");
+    EXPECT_EQ(Output("i/teksty/info.txt"), "notes");
+
+    // What no recipe makes any more goes, and its products leave the cache.
+    std::string recipe = cRecipe;
+    recipe.erase(recipe.find("copy "), recipe.find("archive") - recipe.find("copy "));
+    Write("recipes/title.txt", recipe);
+    EXPECT_EQ(Summary(Build()), "title: 12 products, 0 made, 0 files written, 1 removed");
+    EXPECT_FALSE(fs::exists(folder.File("out/i/teksty"))) << "with the folder it leaves empty";
+    EXPECT_TRUE(fs::exists(folder.File("out/i/data3.i")));
+    size_t cached = 0;
+    for ([[maybe_unused]] const auto& file : fs::directory_iterator(folder.File("out/.titlebuild/cache")))
+        ++cached;
+    // A file per product and a picture's mask; products alike share theirs
+    // (the languages without a text of their own show the English one).
+    EXPECT_EQ(cached, 5u + 3u * 2);
+}
+
+TEST_F(ToolTitleBuildTest, TheSameSourcesGiveTheSameBytes)
+{
+    ASSERT_EQ(Build("one").Code, 0);
+    ASSERT_EQ(Build("two").Code, 0);
+    for (const char* name : {"i/data3.i", "i/embed4.i", "tistarter.dfm"})
+        EXPECT_EQ(TempFolder::Read(folder.File(std::string("one/") + name)),
+                  TempFolder::Read(folder.File(std::string("two/") + name)))
+            << name;
+}
+
+TEST_F(ToolTitleBuildTest, FaultsInTheSourcesNameTheirPlaceAndStopTheBuild)
+{
+    const struct {
+        std::string Line;
+        std::string Error;
+    } cases[] = {
+        {"drawing i\\a.png art/sign.svg",
+         "recipes/title.txt:12: no kind \"drawing\" (picture, strip, language, sound, music, font, stream, copy)"},
+        {"copy i\\Info.txt notes/info.txt",
+         "recipes/title.txt:12: \"i\\Info.txt\" is not a data-folder name (lower-case ASCII letters, digits, \"_\", "
+         "\"-\", \".\" and \"#\", folders separated by \"\\\")"},
+        {"copy i\\..\\x.txt notes/info.txt", "recipes/title.txt:12: \"i\\..\\x.txt\" is not a data-folder name (lower-case "
+                                             "ASCII letters, digits, \"_\", \"-\", \".\" and \"#\", folders separated by \"\\\")"},
+        {"copy link1.i notes/info.txt", "recipes/title.txt:12: \"link1.i\" is made by another part of the build"},
+        {"copy i\\sound\\tick.wav notes/info.txt",
+         "recipes/title.txt:12: \"i\\sound\\tick.wav\" is already made by recipes/title.txt:11"},
+        {"copy i\\x.txt notes/~.txt", "recipes/title.txt:12: a \"~\" in its sources or settings, but not in its name"},
+        {"copy i\\x.txt notes/none.txt", "recipes/title.txt:12: no file 'notes/none.txt'"},
+        {"sound i\\x.wav sounds/tick.txt gain=2", "recipes/title.txt:12: \"sound\" has no setting \"gain\""},
+        {"picture i\\~\\x.png art/sign.svg format=cmyk", "recipes/title.txt:12 (pl): format is rgb, gray or alpha"},
+        {"strip i\\x.png art/button.svg", "recipes/title.txt:12: a strip needs either states=... (its tiles, left to right) or frames=N"},
+    };
+    for (const auto& item : cases) {
+        Write("recipes/title.txt", cRecipe + item.Line + "\n");
+        const TToolRun run = Build();
+        EXPECT_EQ(run.Code, 1) << item.Line;
+        EXPECT_EQ(run.Err, "hearth-tool title: " + item.Error + "\n");
+    }
+
+    Write("recipes/title.txt", cRecipe);
+    Write("streams/tistarter.txt", "object iStarter TiStarter\nend\n");
+    EXPECT_EQ(Build().Code, 1);
+    Write("streams/tistarter.txt", cStream);
+    Write("art/sign.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"80\" height=\"20\">"
+                          "<text x=\"0\" y=\"10\">{{text:title}}</text></svg>");
+    const TToolRun run = Build();
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_EQ(run.Err, "hearth-tool title: recipes/title.txt:9 (pl): a text without a font-family; name one of the title's fonts\n");
+}
+
+TEST_F(ToolTitleBuildTest, WrongWordsShowTheUsage)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunTool({"title", "make", "a", "b"}, ToolOutput{out, err}), 2);
+    EXPECT_EQ(err.str(), "usage: hearth-tool title build SRC OUT\n");
+    EXPECT_EQ(RunTool({"title", "--help"}, ToolOutput{out, err}), 0);
+    EXPECT_EQ(out.str(), "usage: hearth-tool title build SRC OUT\n");
+}

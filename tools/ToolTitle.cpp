@@ -1,0 +1,39 @@
+#include "ToolTitle.h"
+
+#include "ToolTitleBuild.h"
+#include "ToolTitleErrors.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ostream>
+
+namespace {
+
+constexpr const char* cUsage = "usage: hearth-tool title build SRC OUT\n";
+
+} // namespace
+
+int RunTitleCommand(const ToolArguments& arguments, ToolOutput output)
+{
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+        output.out << cUsage;
+        return 0;
+    }
+    if (arguments.size() != 3 || arguments[0] != "build") {
+        output.err << cUsage;
+        return 2;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        const TTitleBuildResult result = BuildTitle(arguments[1], arguments[2]);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        char time[32];
+        std::snprintf(time, sizeof time, "%.2f", seconds);
+        output.out << "title: " << result.Products << " products, " << result.Made << " made, " << result.Written
+                   << " files written, " << result.Removed << " removed (" << time << " s)\n";
+        return 0;
+    } catch (const std::exception& error) {
+        output.err << "hearth-tool title: " << error.what() << "\n";
+        return 1;
+    }
+}
