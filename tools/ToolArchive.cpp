@@ -1,5 +1,7 @@
 #include "ToolArchive.h"
 
+#include "ToolFiles.h"
+
 #include "core/CodePages.h"
 #include "core/Exceptions.h"
 #include "core/Files.h"
@@ -11,7 +13,6 @@
 #include <filesystem>
 #include <map>
 #include <ostream>
-#include <random>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -23,18 +24,6 @@ const char* const kUsage =
     "       hearth-tool archive create OUT --from DIR\n"
     "       hearth-tool archive list ARCHIVE\n"
     "       hearth-tool archive extract ARCHIVE NAME OUT\n";
-
-// A failure the command reports in its own words.
-class EToolError : public Exception {
-public:
-    using Exception::Exception;
-};
-
-// Words the command does not understand: the usage is shown.
-class EUsageError : public Exception {
-public:
-    EUsageError() : Exception("bad arguments") {}
-};
 
 struct TPackedFile {
     std::string Name; // entry name in the title's code page
@@ -89,25 +78,6 @@ std::vector<TPackedFile> FilesFromFolder(const fs::path& folder, const fs::path&
     return files;
 }
 
-// Writes through a temporary file beside target, which replaces target only
-// once everything has been written.
-template <class Writer>
-void WriteReplacing(const fs::path& target, Writer write)
-{
-    const fs::path temporary = target.string() + ".tmp" + std::to_string(std::random_device()());
-    try {
-        {
-            TFileStream file(temporary.string(), TFileMode::fmCreate);
-            write(file);
-        }
-        fs::rename(temporary, target);
-    } catch (...) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        throw;
-    }
-}
-
 void WarnAboutRepeatedNames(const std::vector<TPackedFile>& files, std::ostream& err)
 {
     std::set<std::string> seen;
@@ -127,7 +97,7 @@ int Create(const ToolArguments& arguments, ToolOutput output)
         arguments[1] == "--from" ? FilesFromFolder(arguments[2], archive)
                                  : FilesFromPairs(ToolArguments(arguments.begin() + 1, arguments.end()));
     WarnAboutRepeatedNames(files, output.err);
-    WriteReplacing(archive, [&](TStream& stream) {
+    WriteReplacing(archive.string(), [&](TStream& stream) {
         TiStorageWriter writer(stream);
         for (const TPackedFile& file : files) {
             TFileStream source(file.Path.string(), TFileMode::fmOpenRead);

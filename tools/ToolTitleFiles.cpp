@@ -1,47 +1,31 @@
 #include "ToolTitleFiles.h"
 
+#include "ToolFiles.h"
 #include "ToolTitleErrors.h"
 
 #include <QCryptographicHash>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <random>
 
 namespace fs = std::filesystem;
 
 std::string ReadTitleFile(const fs::path& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw ETitleError("cannot read '" + path.string() + "': " + std::strerror(errno));
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
-        throw ETitleError("cannot read '" + path.string() + "'");
-    return bytes;
+    try {
+        return ReadToolFile(path.string());
+    } catch (const EToolError& error) {
+        throw ETitleError(error.Message());
+    }
 }
 
 void WriteTitleFile(const fs::path& path, std::string_view bytes)
 {
-    std::error_code error;
+    std::error_code ignored;
     if (path.has_parent_path())
-        fs::create_directories(path.parent_path(), error);
-    const fs::path temporary = path.string() + ".tmp" + std::to_string(std::random_device()() % 1000000);
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        file.close();
-        if (!file) {
-            fs::remove(temporary, error);
-            throw ETitleError("cannot write '" + path.string() + "'");
-        }
-    }
-    fs::rename(temporary, path, error);
-    if (error) {
-        fs::remove(temporary, error);
-        throw ETitleError("cannot write '" + path.string() + "': " + error.message());
+        fs::create_directories(path.parent_path(), ignored);
+    try {
+        WriteReplacing(path.string(), std::string(bytes));
+    } catch (const Exception& error) {
+        throw ETitleError(error.Message());
     }
 }
 

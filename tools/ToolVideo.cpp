@@ -1,5 +1,7 @@
 #include "ToolVideo.h"
 
+#include "ToolFiles.h"
+
 #include "core/Exceptions.h"
 #include "core/Streams.h"
 #include "imaging/iBitmaps.h"
@@ -18,7 +20,6 @@
 #include <memory>
 #include <ostream>
 #include <png.h>
-#include <random>
 
 namespace fs = std::filesystem;
 
@@ -27,18 +28,6 @@ namespace {
 const char* const kUsage =
     "usage: hearth-tool video encode --codec rgb|rgba|xvid --fps F [--keyint N] [--sound FILE] OUT FRAME.png...\n"
     "       hearth-tool video info FILE\n";
-
-// A failure the command reports in its own words.
-class EToolError : public Exception {
-public:
-    using Exception::Exception;
-};
-
-// Words the command does not understand: the usage is shown.
-class EUsageError : public Exception {
-public:
-    EUsageError() : Exception("bad arguments") {}
-};
 
 struct TEncodeRequest {
     std::string Codec; // "RGB", "RGBA" or "XVID"
@@ -49,14 +38,6 @@ struct TEncodeRequest {
     std::string Out;
     std::vector<std::string> Frames;
 };
-
-std::string ReadFileBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw EToolError("cannot read '" + path + "': " + std::strerror(errno));
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 template <class T>
 T ParseNumber(const std::string& text, const char* option)
@@ -135,7 +116,7 @@ struct TPngPicture {
 
 TPngPicture ReadPng(const std::string& path)
 {
-    const std::string bytes = ReadFileBytes(path);
+    const std::string bytes = ReadToolFile(path);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
@@ -175,25 +156,6 @@ std::unique_ptr<TiBitmap> FramePicture(const TPngPicture& png, bool withTranspar
     return picture;
 }
 
-// Writes through a temporary file beside target, which replaces target only
-// once everything has been written.
-template <class Writer>
-void WriteReplacing(const fs::path& target, Writer write)
-{
-    const fs::path temporary = target.string() + ".tmp" + std::to_string(std::random_device()());
-    try {
-        {
-            TFileStream file(temporary.string(), TFileMode::fmCreate);
-            write(file);
-        }
-        fs::rename(temporary, target);
-    } catch (...) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        throw;
-    }
-}
-
 std::unique_ptr<TiVideoCodec> MakeCodec(const TEncodeRequest& request)
 {
     std::unique_ptr<TiVideoCodec> codec = RegisterFind(request.Codec).Create();
@@ -223,7 +185,7 @@ int Encode(const ToolArguments& arguments, ToolOutput output)
     header.FPS = request.FPS;
     header.Codec = request.Codec;
     if (!request.Sound.empty()) {
-        header.Soundtrack = ReadFileBytes(request.Sound);
+        header.Soundtrack = ReadToolFile(request.Sound);
         CheckSoundtrack(request.Sound, *header.Soundtrack);
     }
     // The first picture sets the size; reading it first also catches a bad

@@ -92,10 +92,10 @@ TEST(ToolStream, UsageAndFileErrors)
     }
     const TToolRun missing = RunStream({"totext", folder.File("none.bin"), folder.File("out.txt")});
     EXPECT_EQ(missing.code, 1);
-    EXPECT_EQ(missing.err, "hearth-tool stream: cannot read " + folder.File("none.bin") + ": No such file or directory\n");
+    EXPECT_EQ(missing.err, "hearth-tool stream: cannot read '" + folder.File("none.bin") + "': No such file or directory\n");
 
     const std::string text = folder.Write("a.txt", cText);
     const TToolRun unwritable = RunStream({"tobinary", text, folder.File("no/such/folder/a.bin")});
     EXPECT_EQ(unwritable.code, 1);
-    EXPECT_EQ(unwritable.err.rfind("hearth-tool stream: cannot write " + folder.File("no/such/folder/a.bin") + ": ", 0), 0u);
+    EXPECT_EQ(unwritable.err.rfind("hearth-tool stream: cannot write '" + folder.File("no/such/folder/a.bin") + "': ", 0), 0u);
 }
