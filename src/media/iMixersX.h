@@ -1,12 +1,11 @@
 #pragma once
 // The sound that controls of both engines refer to for mouse enter, leave and
-// press: anything that can be played.
+// press: anything that can be played. The page engine's controls name it
+// through its playable-sound base (pages/SoundLinks.h).
 
-#include "platform/Components.h"
+#include "pages/SoundLinks.h"
 
-class TiMixerXSound : public TComponent {
-    HEARTH_CLASS(TiMixerXSound, TComponent)
-    using TComponent::TComponent;
-
-    virtual void Play() = 0;
+class TiMixerXSound : public TiPlayableSound {
+    HEARTH_CLASS(TiMixerXSound, TiPlayableSound)
+    using TiPlayableSound::TiPlayableSound;
 };

@@ -21,6 +21,7 @@
 // Rectangles are (Left, Top, Width, Height) in the parent's coordinates,
 // which for a control on a page are the page's back-buffer coordinates.
 
+#include "animation/ActionTargets.h"
 #include "core/StringLists.h"
 #include "pages/ScrollLimits.h"
 #include "platform/FormClients.h"
@@ -64,7 +65,7 @@ bool InvalidateDifferenceInContainer(const TControl* control, const TRect& a, co
 // the same group, or one that would close a loop of groups.
 bool MoveToGroup(TControl* control, TComponentRef<TiGroup>& membership, TiGroup* group);
 
-class TiControl : public TControl, public TFormWheelClient {
+class TiControl : public TControl, public TFormWheelClient, public TiScrollTarget {
     HEARTH_CLASS(TiControl, TControl)
     explicit TiControl(TComponent* owner);
     // Leaves its group; the area it covered is composed again.
@@ -161,10 +162,10 @@ class TiControl : public TControl, public TFormWheelClient {
 
     // --- Scroll position (groups keep one) ---
 
-    virtual int GetScrollX() const;
-    virtual int GetScrollY() const;
-    virtual void SetScrollX(int value);
-    virtual void SetScrollY(int value);
+    int GetScrollX() const override;
+    int GetScrollY() const override;
+    void SetScrollX(int value) override;
+    void SetScrollY(int value) override;
 
     // Draws the control into buffer at its bounds, within the buffer's
     // ClipArea (which the container narrows to what is being composed).

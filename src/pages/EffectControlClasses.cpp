@@ -1,0 +1,15 @@
+#include "pages/EffectControlClasses.h"
+
+#include "imaging/EffectClasses.h"
+#include "pages/iEffectButtonDrawing.h"
+#include "pages/iEffectImages.h"
+#include "pages/iEffectMaps.h"
+#include "pages/iEffectTextImages.h"
+#include "platform/ClassRegistry.h"
+
+void RegisterEffectControlClasses()
+{
+    RegisterEffectClasses();
+    RegisterClasses<TiEffectImage, TiEffectText, TiEffectTextImage, TiEffectButton, TiEffectButtonPro,
+                    TiEffectButtonTile, TiEffectButtonColor, TiEffectMap>();
+}

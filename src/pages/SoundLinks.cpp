@@ -1,0 +1,7 @@
+#include "pages/SoundLinks.h"
+
+const TClassInfo& TiPlayableSound::StaticClassInfo()
+{
+    static const TClassInfo info = TClassInfo::Make<TiPlayableSound>("TiPlayableSound", {});
+    return info;
+}
