@@ -104,6 +104,8 @@ public:
 
     void Finish()
     {
+        // References whose holder has gone wait for nothing any more.
+        std::erase_if(DeferredReferences(), [](const TPendingReference& reference) { return !reference.holder; });
         for (TPendingReference& reference : pending_) {
             if (!Link(reference, root_))
                 DeferredReferences().push_back(std::move(reference));

@@ -63,7 +63,7 @@ private:
                 continue;
             }
             TStreamValue value;
-            if (!ValueOf(*property, instance, defaults, value))
+            if (!ValueOf(*property, instance, property->StoredAlways ? nullptr : defaults, value))
                 continue;
             // A string list stores its lines under "Name.Strings".
             const bool lines = property->Kind == TPropertyKind::pkStrings;

@@ -42,8 +42,10 @@ struct TIntegerIdents {
 struct TPropertyInfo {
     std::string Name;
     TPropertyKind Kind = TPropertyKind::pkInteger;
-    // Whether the writer stores the property at all.
+    // Whether the writer stores the property at all, and whether it stores
+    // it even when it holds the class's default.
     bool Stored = true;
+    bool StoredAlways = false;
     const TEnumInfo* Enum = nullptr;          // pkEnum, pkSet
     const TIntegerIdents* Idents = nullptr;   // pkInteger
     const TClassInfo* (*ValueClass)() = nullptr; // pkReference, pkObject: the class of the value
@@ -73,7 +75,8 @@ struct TPropertyInfo {
 
     bool ReadOnly() const;
 
-    // Builder-style adjustments: Property(...).WithIdents(&ColorIdents).NotStored()
+    // Builder-style adjustments: Property(...).WithIdents(&ColorIdents).NotStored(),
+    // Property(...).AlwaysStored()
     TPropertyInfo&& WithIdents(const TIntegerIdents* idents) &&
     {
         Idents = idents;
@@ -82,6 +85,11 @@ struct TPropertyInfo {
     TPropertyInfo&& NotStored() &&
     {
         Stored = false;
+        return std::move(*this);
+    }
+    TPropertyInfo&& AlwaysStored() &&
+    {
+        StoredAlways = true;
         return std::move(*this);
     }
 };

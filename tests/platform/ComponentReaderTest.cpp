@@ -51,6 +51,7 @@ class TBrick : public TComponent {
     using TComponent::TComponent;
 
     int Width = 10;
+    int Depth = 0;
     double Scale = 1.0;
     std::string Caption;
     TSet<TEdge> Edges;
@@ -82,6 +83,7 @@ const TClassInfo& TBrick::StaticClassInfo()
 {
     static const TClassInfo info = TClassInfo::Make<TBrick>("TBrick", {
         Property("Width", &TBrick::Width),
+        Property("Depth", &TBrick::Depth).AlwaysStored(),
         Property("Scale", &TBrick::Scale),
         Property("Caption", &TBrick::Caption),
         Property("Edges", &TBrick::Edges),
@@ -238,7 +240,7 @@ TEST_F(ComponentReader, FreeStandingObjectsLinkToWindowsReadLater)
     EXPECT_EQ(brick->Next(), window.FindComponent("target"));
 
     // Written back, the reference names the other window.
-    EXPECT_EQ(WriteComponentText(*brick), "object TBrick\r\n  Next = later.target\r\nend\r\n");
+    EXPECT_EQ(WriteComponentText(*brick), "object TBrick\r\n  Depth = 0\r\n  Next = later.target\r\nend\r\n");
 }
 
 TEST_F(ComponentReader, WritesOnlyWhatDiffersFromANewInstance)
@@ -260,14 +262,17 @@ TEST_F(ComponentReader, WritesOnlyWhatDiffersFromANewInstance)
                              "end\n";
     ReadText(window, text);
     const std::string written = WriteComponentText(*window.FindComponent("b"));
+    // Depth keeps its default but is always stored.
     EXPECT_EQ(written, "object b: TBrick\r\n"
                        "  Width = 12\r\n"
+                       "  Depth = 0\r\n"
                        "  Edges = [edLeft]\r\n"
                        "  Paint.Colour = clRed\r\n"
                        "  Paint.Notes.Strings = (\r\n"
                        "    'x')\r\n"
                        "  OnClick = brick_click\r\n"
                        "  object c: TBrick\r\n"
+                       "    Depth = 0\r\n"
                        "    Scale = 2.5\r\n"
                        "    Next = b\r\n"
                        "  end\r\n"

@@ -1,0 +1,12 @@
+#include "animation/AnimationClasses.h"
+
+#include "animation/iActionsControls.h"
+#include "animation/iDirectorsOld.h"
+#include "animation/iMenus.h"
+#include "platform/ClassRegistry.h"
+
+void RegisterAnimationClasses()
+{
+    RegisterDirectorsOldClasses();
+    RegisterClasses<TiActionPosition, TiActionSize, TiActionScroll, TiActionAlpha, TiMenu, TiMenuItem>();
+}
