@@ -109,7 +109,10 @@ public:
             const uint32_t offset = Get32(bytes_, record + 8);
             const uint32_t length = Get32(bytes_, record + 12);
             Need(offset, length, "a table lies outside the file");
-            tables.push_back(TFontTable{Get32(bytes_, record), offset, bytes_.substr(offset, length)});
+            const uint32_t tag = Get32(bytes_, record);
+            if (std::any_of(tables.begin(), tables.end(), [tag](const TFontTable& t) { return t.Tag == tag; }))
+                Fail("a table occurs twice");
+            tables.push_back(TFontTable{tag, offset, bytes_.substr(offset, length)});
         }
         return tables;
     }
@@ -174,19 +177,27 @@ std::string Decoded(const TNameRecord& record)
     return ascii;
 }
 
+// Language-tag records (languages from 0x8000) point into a version-1
+// table's tag list, which a renamed font does not keep.
+bool LanguageTagged(const TNameRecord& record)
+{
+    return record.Language >= 0x8000;
+}
+
 std::string StyleOf(const std::vector<TNameRecord>& names)
 {
-    // The Windows English name first, then any other.
-    std::string style;
+    // The Windows English name first, then the first in the table's sorted
+    // order, so that the answer does not hang on how the records were laid out.
+    const TNameRecord* style = nullptr;
     for (const TNameRecord& record : names) {
-        if (record.NameId != cStyle)
+        if (record.NameId != cStyle || LanguageTagged(record))
             continue;
         if (record.Platform == cWindowsPlatform && record.Language == 0x0409)
             return Decoded(record);
-        if (style.empty())
-            style = Decoded(record);
+        if (style == nullptr || record.Order() < style->Order())
+            style = &record;
     }
-    return style;
+    return style != nullptr ? Decoded(*style) : std::string();
 }
 
 std::string WithoutSpaces(std::string text)
@@ -218,7 +229,7 @@ std::vector<TNameRecord> Renamed(const std::vector<TNameRecord>& names, const st
         const uint16_t id = record.NameId;
         const bool familyName = replaced.count(id) != 0 || id == cTypographicFamily || id == cTypographicStyle ||
                                 id == cMacFullName || id == cWwsFamily || id == cWwsStyle;
-        if (!familyName && record.Language < 0x8000)
+        if (!familyName && !LanguageTagged(record))
             kept.push_back(record);
     }
     for (const uint16_t platform : {cMacPlatform, cWindowsPlatform}) {
@@ -228,7 +239,7 @@ std::vector<TNameRecord> Renamed(const std::vector<TNameRecord>& names, const st
             kept.push_back(TNameRecord{platform, encoding, language, id, Encoded(platform, text)});
         }
     }
-    std::sort(kept.begin(), kept.end(), [](const TNameRecord& a, const TNameRecord& b) { return a.Order() < b.Order(); });
+    std::stable_sort(kept.begin(), kept.end(), [](const TNameRecord& a, const TNameRecord& b) { return a.Order() < b.Order(); });
     return kept;
 }
 

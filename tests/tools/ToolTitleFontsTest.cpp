@@ -93,6 +93,8 @@ TEST_F(ToolTitleFontsTest, BytesThatAreNoFontAreRefusedWithTheReason)
     const std::string font = ReadTitleFile(cFolder + "DejaVuSans.ttf");
     std::string outside = font;
     outside[12 + 8] = '\x7F'; // the first table's offset far beyond the end
+    std::string twice = font;
+    twice.replace(12 + 16, 4, font.substr(12, 4)); // the second table under the first one's tag
     std::string collection = font;
     collection.replace(0, 4, "ttcf");
     const struct {
@@ -105,6 +107,7 @@ TEST_F(ToolTitleFontsTest, BytesThatAreNoFontAreRefusedWithTheReason)
         {"GIF89a" + std::string(20, '\0'), "'f.ttf' cannot be used as a font: it does not start like a TrueType or OpenType font"},
         {collection, "'f.ttf' cannot be used as a font: it is a font collection; give one of its fonts"},
         {outside, "'f.ttf' cannot be used as a font: a table lies outside the file"},
+        {twice, "'f.ttf' cannot be used as a font: a table occurs twice"},
         {std::string("\x00\x01\x00\x00\x00\x00", 6) + std::string(6, '\0'),
          "'f.ttf' cannot be used as a font: it has no naming table"},
     };
