@@ -375,7 +375,15 @@ void TWinControl::RouteMouse(const TMouseMessage& message)
     TMouseMessage local = message;
     local.X -= target->Left();
     local.Y -= target->Top();
-    target->MouseMessage(local);
+    try {
+        target->MouseMessage(local);
+    } catch (...) {
+        // A handler that failed while the button came up must not leave the
+        // control holding the mouse: every later press would go to it.
+        if (message.Kind == TMouseMessageKind::mmUp && message.Button == TMouseButton::mbLeft)
+            target->SetMouseCapture(false);
+        throw;
+    }
 }
 
 void TWinControl::MouseMessageOnSelf(const TMouseMessage& message)

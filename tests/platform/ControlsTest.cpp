@@ -2,6 +2,7 @@
 // mouse routing in control coordinates, capture, enter and leave, clicks,
 // wheel and keys, painting of windowless children.
 #include "core/CodePages.h"
+#include "core/Exceptions.h"
 #include "platform/Canvases.h"
 #include "platform/Forms.h"
 #include "support/InputEvents.h"
@@ -48,6 +49,15 @@ public:
         canvas.Brush().Color = fill_;
         canvas.FillRect(ClientRect());
     }
+    // A control whose own handling of the release fails before the
+    // platform's part of it runs.
+    void MouseMessage(const TMouseMessage& message) override
+    {
+        if (FailOnRelease && message.Kind == TMouseMessageKind::mmUp)
+            throw Exception("no");
+        TControl::MouseMessage(message);
+    }
+    bool FailOnRelease = false;
     // Only the left half answers the hit test when Partial is set.
     bool HitTest(int x, int y) const override { return !Partial || x < Width() / 2; }
     bool Partial = false;
@@ -146,6 +156,19 @@ TEST_F(ControlsTest, ADisabledControlPassesTheClickToTheOneBeneath)
     MouseClick(form.get(), 70, 50);
     EXPECT_NE(std::find(log.begin(), log.end(), "lower click"), log.end());
     EXPECT_EQ(std::find(log.begin(), log.end(), "upper click"), log.end());
+}
+
+TEST_F(ControlsTest, AReleaseWhoseHandlerFailsLeavesTheMouseFree)
+{
+    std::vector<std::string> errors;
+    Application().OnException = TExceptionEvent(
+        [&](TObject*, const std::exception& error) { errors.push_back(error.what()); });
+    upper->FailOnRelease = true;
+    MouseClick(form.get(), 70, 50);
+    MouseClick(form.get(), 30, 30);
+    Application().OnException = {};
+    EXPECT_EQ(errors, std::vector<std::string>{"no"});
+    EXPECT_NE(std::find(log.begin(), log.end(), "lower click"), log.end());
 }
 
 TEST_F(ControlsTest, PressOnTheWindowItselfKeepsTheMouseThereUntilRelease)
