@@ -1,0 +1,256 @@
+#include "windows/forma.h"
+
+#include "core/LanguageTables.h"
+#include "core/iTypes.h"
+#include "media/iMixers.h"
+#include "pages/iEffectTexts.h"
+#include "pages/iPages.h"
+#include "platform/FormStreams.h"
+#include "platform/Properties.h"
+#include "platform/Screens.h"
+#include "platform/Timers.h"
+#include "windows/BuildSettings.h"
+#include "windows/Editions.h"
+#include "windows/LanguageFonts.h"
+#include "windows/NamedParts.h"
+#include "windows/ProgramEntry.h"
+#include "windows/ProgramLanguage.h"
+
+namespace {
+
+constexpr int kPageAreaWidth = 800;
+constexpr int kPageAreaHeight = 600;
+// The window round the page area in windowed mode.
+constexpr int kWindowedWidth = 850;
+constexpr int kWindowedHeight = 650;
+// The frame (shadow_pages) reaches this far beyond the page area.
+constexpr int kFrameMargin = 25;
+
+TMainWindowFactory& InstalledFactory()
+{
+    static TMainWindowFactory factory;
+    return factory;
+}
+
+// Where the page area starts along one side of the window: centred, or at 0
+// when the window is smaller.
+int PageAreaOffset(int windowSize, int areaSize)
+{
+    return windowSize >= areaSize ? (windowSize - areaSize) / 2 : 0;
+}
+
+// The texts of the pages that come from the language table: an effect text
+// in the category "language" shows the text its TagString names.
+void ShowLanguageTexts(const TComponent& window)
+{
+    for (int i = 0; i < window.ComponentCount(); ++i) {
+        auto* text = dynamic_cast<TiEffectText*>(window.Components(i));
+        if (text && !text->TagString.empty() && text->Categories().IndexOf("language") >= 0)
+            text->SetText(LanguageText(text->TagString));
+    }
+}
+
+} // namespace
+
+const TClassInfo& TiForma::StaticClassInfo()
+{
+    static const TClassInfo info = [] {
+        THandlerTable handlers;
+        handlers.Add("iFormCreate", &TiForma::iFormCreate);
+        handlers.Add("iFormBeforeStart", &TiForma::iFormBeforeStart);
+        handlers.Add("iFormResize", &TiForma::iFormResize);
+        handlers.Add("iFormResolutionChange", &TiForma::iFormResolutionChange);
+        handlers.Add("iFormActiveChange", &TiForma::iFormActiveChange);
+        handlers.Add("iFormKeyDown", &TiForma::iFormKeyDown);
+        handlers.Add("iFormCloseQuery", &TiForma::iFormCloseQuery);
+        handlers.Add("iFormClose", &TiForma::iFormClose);
+        handlers.Add("iFormDestroy", &TiForma::iFormDestroy);
+        return TClassInfo::Make<TiForma>("TiForma", {}, std::move(handlers));
+    }();
+    return info;
+}
+
+TiForma::TiForma(TComponent* owner) : TiFormMixed(owner) {}
+
+TiForma::~TiForma() = default;
+
+void TiForma::ReadStream()
+{
+    ReadFormStream(*this, "TIFORMA");
+}
+
+TiPages* TiForma::MainPages() const
+{
+    return NamedPart<TiPages>(*this, "iPages");
+}
+
+// --- Creation ---
+
+void TiForma::iFormCreate(TObject*)
+{
+    TiPages* pages = MainPages();
+    if (!pages)
+        return;
+    ApplyLanguageFonts(*pages, CurrentLanguage());
+    LoadLanguageFile(*pages->Loader(), "i\\layout\\language.txt");
+    pages->Loader()->SetLanguage(CurrentLanguage());
+    ChooseStartPage();
+    LinkLanguagePages();
+}
+
+void TiForma::ChooseStartPage()
+{
+    const std::string name = MainStartPageName(TitleSettings().Edition, CurrentLanguage());
+    if (name.empty())
+        return;
+    // A page this stream does not have leaves the stream's own start page.
+    auto* page = NamedPart<TiPage>(*this, name);
+    if (page && page->Parent() == MainPages())
+        MainPages()->SetStartPage(page);
+}
+
+// --- Start and window modes ---
+
+void TiForma::iFormBeforeStart(TObject*)
+{
+    SetWindowMode(TiWindowMode::wmFullScreen);
+    BringToFront();
+}
+
+void TiForma::SetWindowMode(TiWindowMode mode)
+{
+    CloseFilmView();
+    if (mode == TiWindowMode::wmFullScreen) {
+        SetWindowState(TWindowState::wsNormal);
+        SetResolution(TiResolution::rOriginal);
+        // Centred before it is maximised: moving a maximised window would
+        // give up its maximised state. The window it restores to is centred.
+        CenterOnScreen();
+        SetWindowState(TWindowState::wsMaximized);
+        SetFormStyle(TFormStyle::fsNormal);
+        ShowBackdrop(false);
+        return;
+    }
+    SetResolution(TiResolution::rOriginal);
+    SetWindowState(TWindowState::wsNormal);
+    SetFormStyle(TFormStyle::fsNormal);
+    CenterOnScreen();
+    ShowBackdrop(true);
+    SetBounds((Screen().Width() - kWindowedWidth) / 2, (Screen().Height() - kWindowedHeight) / 2, kWindowedWidth,
+              kWindowedHeight);
+}
+
+void TiForma::ShowBackdrop(bool frameDrags)
+{
+    if (auto* backdrop = NamedPart<TControl>(*this, "bg_pages"))
+        backdrop->SetVisible(true);
+    for (const char* name : {"bg_page", "shadow_page"}) {
+        if (auto* page = NamedPart<TControl>(*this, name))
+            page->SetEnabled(frameDrags);
+    }
+}
+
+void TiForma::iFormResize(TObject*)
+{
+    TiPages* pages = MainPages();
+    if (!pages)
+        return;
+    const int left = PageAreaOffset(ClientWidth(), kPageAreaWidth);
+    const int top = PageAreaOffset(ClientHeight(), kPageAreaHeight);
+    pages->SetBounds(left, top, pages->Width(), pages->Height());
+    if (auto* display = NamedPart<TControl>(*this, "iDisplay"))
+        display->SetBounds(left, top, kPageAreaWidth, kPageAreaHeight);
+    if (auto* frame = NamedPart<TControl>(*this, "shadow_pages"))
+        frame->SetBounds(left - kFrameMargin, top - kFrameMargin, pages->Width() + 2 * kFrameMargin,
+                         pages->Height() + 2 * kFrameMargin);
+}
+
+void TiForma::iFormResolutionChange(TObject*)
+{
+    if (Resolution() == TiResolution::rOriginal)
+        SetWindowMode(TiWindowMode::wmWindowed);
+    CloseFilmView();
+}
+
+void TiForma::iFormActiveChange(TObject*)
+{
+    auto* mixer = NamedPart<TiMixer>(*this, "iMixer");
+    auto* helpClock = NamedPart<TTimer>(*this, "pomoc_timer");
+    if (mixer && mixer->Enabled() && helpClock)
+        helpClock->SetEnabled(Active());
+}
+
+// --- Keys ---
+
+void TiForma::iFormKeyDown(TObject*, uint16_t& key, TShiftState shift)
+{
+    MoveFurnitureByKey(key);
+    if (shift.Contains(TShiftStateFlag::ssCtrl) && (key == 'C' || key == 'c'))
+        CopyColourView();
+    ResetIdleCounter();
+}
+
+// --- Closing ---
+
+void TiForma::iFormCloseQuery(TObject*, bool& canClose)
+{
+    if (closing_) {
+        canClose = true;
+        return;
+    }
+    closing_ = true;
+    canClose = false;
+    if (TiPages* pages = MainPages())
+        pages->Finish();
+}
+
+void TiForma::iFormClose(TObject*, TCloseAction& action)
+{
+    if (action != TCloseAction::caHide)
+        return;
+    if (TCustomForm* starter = ProgramState().Starter.Get(); starter && starter != this)
+        starter->Close();
+}
+
+void TiForma::iFormDestroy(TObject*)
+{
+    DestroyContent();
+}
+
+// --- The application's part ---
+
+void TiForma::PrepareContent(TiProgress& progress)
+{
+    ShowLanguageTexts(*this);
+    auto* mixer = NamedPart<TiMixer>(*this, "iMixer");
+    if (!mixer)
+        return;
+    mixer->SetEnabled(true); // stays off when there is no sound device
+    if (!mixer->Enabled())
+        return;
+    mixer->LoadAll(&progress);
+    if (auto* music = NamedPart<TiMixerSound>(*this, "muzyka"); music && music->SoundLoaded())
+        music->Play();
+}
+
+void TiForma::LayoutContent() {}
+void TiForma::LinkLanguagePages() {}
+void TiForma::CloseFilmView() {}
+void TiForma::MoveFurnitureByKey(uint16_t&) {}
+void TiForma::CopyColourView() {}
+void TiForma::ResetIdleCounter() {}
+void TiForma::DestroyContent() {}
+
+// --- Creating the main window ---
+
+void SetMainWindowFactory(TMainWindowFactory factory)
+{
+    InstalledFactory() = std::move(factory);
+}
+
+TiForma* CreateMainWindow()
+{
+    if (InstalledFactory())
+        return InstalledFactory()();
+    return CreateForm<TiForma>(nullptr);
+}
