@@ -89,6 +89,10 @@ void TCustomForm::Construct()
 {
     // While the stream is read the form stays as it is; a Visible it sets
     // takes effect once OnCreate has run.
+    TCreateParams params;
+    CreateParams(params);
+    windowClassStyle_ = params.WindowClassStyle;
+    ApplyWindowFlags();
     SetLoading(true);
     try {
         ReadStream();
@@ -103,6 +107,8 @@ void TCustomForm::Construct()
     if (Visible())
         VisibleChanged();
 }
+
+void TCustomForm::CreateParams(TCreateParams&) {}
 
 void TCustomForm::ReadStream()
 {
@@ -165,8 +171,11 @@ void TCustomForm::ApplyWindowFlags()
 {
     QWidget* widget = WidgetOf(this);
     Qt::WindowFlags flags = Qt::Window;
-    if (borderStyle_ == TBorderStyle::bsNone)
+    if (borderStyle_ == TBorderStyle::bsNone) {
         flags |= Qt::FramelessWindowHint;
+        if ((windowClassStyle_ & CS_DROPSHADOW) == 0)
+            flags |= Qt::NoDropShadowWindowHint;
+    }
     else if (borderStyle_ == TBorderStyle::bsToolWindow || borderStyle_ == TBorderStyle::bsSizeToolWin)
         flags |= Qt::Tool;
     if (formStyle_ == TFormStyle::fsStayOnTop)

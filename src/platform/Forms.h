@@ -11,6 +11,7 @@
 #include "platform/Fonts.h"
 #include "platform/WinControls.h"
 
+#include <cstdint>
 #include <string>
 
 enum class TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
@@ -34,6 +35,12 @@ enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 
 using TCloseEvent = TEvent<TObject*, TCloseAction&>;
 using TCloseQueryEvent = TEvent<TObject*, bool&>;
+
+// What a window is created with (the part the window system honours).
+struct TCreateParams {
+    uint32_t WindowClassStyle = 0;
+};
+constexpr uint32_t CS_DROPSHADOW = 0x00020000;
 
 class TCustomForm : public TWinControl {
     HEARTH_CLASS(TCustomForm, TWinControl)
@@ -97,7 +104,14 @@ class TCustomForm : public TWinControl {
     void WindowCloseRequest();
     void WindowActivated(bool active);
 
+    // The window class style the form's CreateParams asked for.
+    uint32_t WindowClassStyle() const { return windowClassStyle_; }
+
 protected:
+    // The window's creation parameters, asked for once before the stream is
+    // read. Of the class style the window system honours CS_DROPSHADOW: a
+    // borderless window without it casts no shadow.
+    virtual void CreateParams(TCreateParams& params);
     // Reads the component stream named after the class (upper case) into
     // the form; see FormStreams.h.
     virtual void ReadStream();
@@ -123,6 +137,7 @@ private:
     TWindowState windowState_ = TWindowState::wsNormal;
     TPosition position_ = TPosition::poDesigned;
     bool keyPreview_ = false;
+    uint32_t windowClassStyle_ = 0;
     bool active_ = false;
     bool destroying_ = false;
     int activationHandler_ = 0;

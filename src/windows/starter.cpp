@@ -12,6 +12,7 @@
 #include "platform/Application.h"
 #include "platform/Cursors.h"
 #include "platform/Properties.h"
+#include "platform/SystemVersion.h"
 #include "platform/Timers.h"
 #include "windows/BuildSettings.h"
 #include "windows/Editions.h"
@@ -56,6 +57,14 @@ const TClassInfo& TiStarter::StaticClassInfo()
 TiStarter::TiStarter(TComponent* owner) : TiFormOld(owner) {}
 
 TiStarter::~TiStarter() = default;
+
+void TiStarter::CreateParams(TCreateParams& params)
+{
+    TiFormOld::CreateParams(params);
+    const TSystemVersion version = SystemVersion();
+    if (version.NtFamily && version.Major >= 5 && version.Minor >= 1)
+        params.WindowClassStyle |= CS_DROPSHADOW;
+}
 
 // --- Creation ---
 

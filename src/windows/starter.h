@@ -69,6 +69,11 @@ class TiStarter : public TiFormOld {
     bool Ready() const { return ready_; }
     const TiProgress& Progress() const { return progress_; }
 
+protected:
+    // A drop shadow where the system has them: NT from 5.1 on, the major
+    // and the minor version each tested by itself.
+    void CreateParams(TCreateParams& params) override;
+
 private:
     void ApplyEdition();
     // The loading display: buttons away, the progress bars shown.

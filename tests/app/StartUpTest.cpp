@@ -5,7 +5,9 @@
 
 #include "core/CodePages.h"
 #include "pages/iEffectTexts.h"
+#include "platform/SystemVersion.h"
 #include "platform/Timers.h"
+#include "platform/Widgets.h"
 #include "support/TempFolder.h"
 
 #include <functional>
@@ -240,4 +242,24 @@ TEST_F(StartUpTest, AMissingMainArchiveStopsTheLoadingWithItsErrorAndLeavesCance
     MouseClick(Part<TiPages>(*starter, "iPages"), cancel->Left() + 20, cancel->Top() + 10);
     EXPECT_TRUE(Application().Terminated());
     Application().Run(); // returns at once, ready for the next run
+}
+
+TEST_F(StartUpTest, TheStarterCastsAShadowFromNt51OnWithEachVersionNumberTestedByItself)
+{
+    const struct {
+        TSystemVersion Version;
+        bool Shadow;
+    } cases[] = {
+        {{true, 5, 1}, true}, {{true, 6, 1}, true}, {{true, 6, 0}, false}, {{true, 10, 0}, false},
+        {{true, 4, 10}, false}, {{false, 5, 1}, false},
+    };
+    for (const auto& item : cases) {
+        SetSystemVersion(item.Version);
+        auto* starter = CreateForm<TiStarter>(nullptr);
+        const std::string version = std::to_string(item.Version.Major) + "." + std::to_string(item.Version.Minor);
+        EXPECT_EQ((starter->WindowClassStyle() & CS_DROPSHADOW) != 0, item.Shadow) << version;
+        EXPECT_EQ(WidgetOf(starter)->windowFlags().testFlag(Qt::NoDropShadowWindowHint), !item.Shadow) << version;
+        starter->Free();
+    }
+    SetSystemVersion({});
 }
