@@ -186,15 +186,16 @@ bool LanguageTagged(const TNameRecord& record)
 
 std::string StyleOf(const std::vector<TNameRecord>& names)
 {
-    // The Windows English name first, then the first in the table's sorted
-    // order, so that the answer does not hang on how the records were laid out.
+    // A Windows English name first, then any other; among equals the first
+    // in the table's sorted order, so that the answer does not hang on how
+    // the records were laid out.
+    const auto rank = [](const TNameRecord& record) {
+        const bool english = record.Platform == cWindowsPlatform && record.Language == 0x0409;
+        return std::make_tuple(!english, record.Platform, record.Encoding, record.Language);
+    };
     const TNameRecord* style = nullptr;
     for (const TNameRecord& record : names) {
-        if (record.NameId != cStyle || LanguageTagged(record))
-            continue;
-        if (record.Platform == cWindowsPlatform && record.Language == 0x0409)
-            return Decoded(record);
-        if (style == nullptr || record.Order() < style->Order())
+        if (record.NameId == cStyle && !LanguageTagged(record) && (style == nullptr || rank(record) < rank(*style)))
             style = &record;
     }
     return style != nullptr ? Decoded(*style) : std::string();
