@@ -52,6 +52,13 @@ void Install(const TiPixelEntryResolver& resolve, const char* name, Proc& slot)
     slot = reinterpret_cast<Proc>(entry);
 }
 
+// Stores name in slot when the library has it.
+template<class Proc>
+void InstallOptional(const TiPixelEntryResolver& resolve, const char* name, Proc& slot)
+{
+    slot = reinterpret_cast<Proc>(resolve(name));
+}
+
 } // namespace
 
 const TiPixelRoutines& PixelRoutines()
@@ -74,6 +81,8 @@ void InstallPixelEntries(const TiPixelEntryResolver& resolve, bool hasMMX)
     Install(resolve, "AdditionPlusMMX", routines.AdditionPlusMMX);
     Install(resolve, "AdditionMinusMMX", routines.AdditionMinusMMX);
     Install(resolve, "AdditionRGBMMX", routines.AdditionRGBMMX);
+    InstallOptional(resolve, "SaturationMMX", routines.SaturationMMX);
+    InstallOptional(resolve, "ColorizeMMX", routines.ColorizeMMX);
 }
 
 void LoadPixelLibrary(const std::string& fileName)

@@ -26,6 +26,10 @@ struct TiPixelRoutines {
     TAdditionProc AdditionPlusMMX = nullptr;
     TAdditionProc AdditionMinusMMX = nullptr;
     TAdditionRGBProc AdditionRGBMMX = nullptr;
+    // Entries beyond the title's list, taken when the library has them;
+    // null when absent, never an error.
+    TSaturationProc SaturationMMX = nullptr;
+    TColorizeProc ColorizeMMX = nullptr;
 };
 
 // The routines in use now.
@@ -61,5 +65,6 @@ void UnloadPixelLibrary();
 using TiPixelEntryResolver = std::function<void*(const char* name)>;
 // Installs entries the resolver finds, in the library's order, with the same
 // rules and errors as LoadPixelLibrary ("AlphaSimple" always, the others only
-// with MMX). LoadPixelLibrary resolves through the opened file.
+// with MMX; the optional entries after them, without an error when absent).
+// LoadPixelLibrary resolves through the opened file.
 void InstallPixelEntries(const TiPixelEntryResolver& resolve, bool hasMMX);

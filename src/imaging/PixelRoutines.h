@@ -52,6 +52,16 @@ using TAdditionProc = void (*)(uint8_t* pixels, int32_t skip, int32_t count, int
 using TAdditionRGBProc = void (*)(uint8_t* pixels, int32_t skip, int32_t count, int32_t rows,
                                   int32_t redPlus, int32_t greenPlus, int32_t bluePlus,
                                   int32_t redMinus, int32_t greenMinus, int32_t blueMinus);
+// pixels, skip, count, rows, amount
+using TSaturationProc = void (*)(uint8_t* pixels, int32_t skip, int32_t count, int32_t rows,
+                                 int32_t amount);
+// source, destination, band 0 of the mask, their three skips, count, rows, the
+// band count, the byte distance from one band to the next, and the colours
+// (blue, green, red for every band)
+using TColorizeProc = void (*)(const uint8_t* source, uint8_t* dest, const uint8_t* bands,
+                               int32_t sourceSkip, int32_t destSkip, int32_t bandsSkip,
+                               int32_t count, int32_t rows, int32_t bandCount,
+                               int32_t bandDistance, const uint8_t* colors);
 
 } // extern "C"
 
@@ -98,3 +108,23 @@ void PlainAdditionMinus(uint8_t* pixels, int32_t skip, int32_t bytes, int32_t ro
 void PlainAdditionRGB(uint8_t* pixels, int32_t skip, int32_t count, int32_t rows, int32_t redPlus,
                       int32_t greenPlus, int32_t bluePlus, int32_t redMinus, int32_t greenMinus,
                       int32_t blueMinus);
+
+// Saturation with the tables T[i] = floor((i + 1) * amount / 256) and
+// g = truncate((blue + green + red) / 3): each channel := clamp(T[channel] +
+// g - T[g]) to 0..255. Amounts beyond +-65536 act as +-65536 (every channel
+// that differs from g is pushed to 0 or 255 there already). Counts pixels
+// ("SaturationMMX", not one of the title's entries).
+void PlainSaturation(uint8_t* pixels, int32_t skip, int32_t count, int32_t rows, int32_t amount);
+
+// Recolours a gray picture by the bands of a mask: band t of a pixel lies
+// t * bandDistance bytes from its band-0 byte and has the colour at
+// colors[3 * t] (blue, green, red). Per channel, with the picture byte s,
+// S = sum of the band bytes m_t and W = sum of colour_t * m_t:
+//   S = 0:        d := s
+//   S < 256:      d := floor(((255 - S) * s + floor(s * W / 256)) / 256)
+//   S >= 256:     d := trunc(s * W / (S * 256))
+// With no bands (bands may then be null) the picture is copied. Counts
+// pixels ("ColorizeMMX", not one of the title's entries).
+void PlainColorize(const uint8_t* source, uint8_t* dest, const uint8_t* bands, int32_t sourceSkip,
+                   int32_t destSkip, int32_t bandsSkip, int32_t count, int32_t rows,
+                   int32_t bandCount, int32_t bandDistance, const uint8_t* colors);

@@ -107,12 +107,6 @@ void InPlaceRows(const TiBitmapAbstract& buffer, const TRect& area, int32_t unit
                    });
 }
 
-// floor(a / 256) for any sign.
-int64_t FloorDiv256(int64_t a)
-{
-    return a >= 0 ? a / 256 : -((-a + 255) / 256);
-}
-
 } // namespace
 
 void TiBitmap24::Grayscale(const TRect& r)
@@ -217,26 +211,9 @@ void TiBitmap24::Saturation(int amount, const TRect& r)
     TRect area;
     if (!ClipFilter(*this, r, area))
         return;
-    // Each channel := T[channel] + g - T[g], with g the pixel's gray level and
-    // T[i] = floor((i + 1) * amount / 256): the distance from gray scaled by
-    // amount / 256, kept within 0..255. Beyond +-65536 every channel that
-    // differs from g is pushed to 0 or 255 anyway, so larger amounts act as
-    // that one and the tables stay within 32 bits.
-    const int32_t a = std::clamp(amount, -65536, 65536);
-    std::array<int32_t, 256> scaled;
-    for (int i = 0; i < 256; ++i)
-        scaled[size_t(i)] = int32_t(FloorDiv256(int64_t(i + 1) * a));
-    // g - T[g] by the sum of the three bytes.
-    std::array<int32_t, 768> base;
-    const auto& gray = GrayOfSum();
-    for (size_t sum = 0; sum < base.size(); ++sum)
-        base[sum] = gray[sum] - scaled[gray[sum]];
-    EachPixel(*this, area, [&](uint8_t* p) {
-        const int32_t b = base[size_t(p[0] + p[1] + p[2])];
-        p[0] = uint8_t(std::clamp(scaled[p[0]] + b, 0, 255));
-        p[1] = uint8_t(std::clamp(scaled[p[1]] + b, 0, 255));
-        p[2] = uint8_t(std::clamp(scaled[p[2]] + b, 0, 255));
-    });
+    const TSaturationProc entry = PixelRoutines().SaturationMMX;
+    InPlaceRows(*this, area, area.Width, 3, entry && area.Width > 7, entry,
+                TSaturationProc(&PlainSaturation), int32_t(amount));
 }
 
 void TiBitmap24::Saturation(int amount)

@@ -258,6 +258,50 @@ TEST_F(PixelLibraryEntries, InPlaceEntriesEqualThePlainRoutines)
     });
 }
 
+TEST_F(PixelLibraryEntries, ColourFilterEntriesEqualThePlainRoutines)
+{
+    const auto saturationMMX = Entry<TSaturationProc>("SaturationMMX");
+    const auto colorizeMMX = Entry<TColorizeProc>("ColorizeMMX");
+    ASSERT_TRUE(saturationMMX && colorizeMMX);
+    // Amounts toward gray and away from it, at the ends of the vector
+    // loops' range (1..32767) and beyond it, where the plain routine serves.
+    const std::vector<int32_t> amounts = {1,   2,    100,   128,   180,   254,   256,  257,
+                                          300, 1000, 32767, 32768, 70000, -1,    -50,  0};
+    AtEveryLevel([&] {
+        for (const int32_t blocks : blockCounts) {
+            const int32_t pixels = blocks * 8;
+            const TRows base(3 * pixels, 3, 2, random_, false);
+            for (const int32_t amount : amounts) {
+                TRows viaEntry = base, viaPlain = base;
+                saturationMMX(viaEntry.Data(), 2, blocks, 3, amount);
+                PlainSaturation(viaPlain.Data(), 2, pixels, 3, amount);
+                ASSERT_EQ(viaEntry.Bytes, viaPlain.Bytes)
+                    << "SaturationMMX " << amount << ", " << blocks << " blocks";
+            }
+            // Bands stacked one after the other (as in a mask read downwards:
+            // a negative distance), with runs of 0 and 255 and overlaps.
+            for (const int32_t bands : {1, 2, 3, 4, 5, 65}) {
+                TRows source(3 * pixels, 3, 6, random_, false);
+                TRows mask(pixels, 3 * bands, 1, random_, true);
+                std::vector<uint8_t> colors(3 * size_t(bands));
+                for (uint8_t& c : colors)
+                    c = uint8_t(random_());
+                colors[0] = 255; // one band of white
+                const int32_t distance = -3 * (pixels + 1);
+                const uint8_t* band0 = mask.Data() + int64_t(bands - 1) * 3 * (pixels + 1);
+                const TRows dest(3 * pixels, 3, 3, random_, false);
+                TRows viaEntry = dest, viaPlain = dest;
+                colorizeMMX(source.Data(), viaEntry.Data(), band0, 6, 3, 1, blocks, 3, bands,
+                            distance, colors.data());
+                PlainColorize(source.Data(), viaPlain.Data(), band0, 6, 3, 1, pixels, 3, bands,
+                              distance, colors.data());
+                ASSERT_EQ(viaEntry.Bytes, viaPlain.Bytes)
+                    << "ColorizeMMX, " << bands << " bands, " << blocks << " blocks";
+            }
+        }
+    });
+}
+
 TEST_F(PixelLibraryEntries, PlainRoutinesFollowTheFormulas)
 {
     // The plain routines are the reference the entries are held to; check
@@ -387,6 +431,27 @@ TEST_F(PixelLibraryLoader, WithoutMMXOnlyAlphaSimpleIsResolved)
     EXPECT_EQ(PixelRoutines().AlphaMMX, nullptr);
 }
 
+TEST_F(PixelLibraryLoader, TheColourFilterEntriesAreOptional)
+{
+    // A library with only the title's entries loads without an error and
+    // leaves the colour filters to the plain routines.
+    InstallPixelEntries(Knowing({"AlphaSimple", "AlphaSimpleMMX", "WatermarkMMX", "AlphaMMX",
+                                 "AlphaPlusMMX", "AlphaMinusMMX", "InvertMMX", "AdditionPlusMMX",
+                                 "AdditionMinusMMX", "AdditionRGBMMX"}),
+                        true);
+    EXPECT_NE(PixelRoutines().AdditionRGBMMX, nullptr);
+    EXPECT_EQ(PixelRoutines().SaturationMMX, nullptr);
+    EXPECT_EQ(PixelRoutines().ColorizeMMX, nullptr);
+
+    // Ours has them.
+    LoadPixelLibrary(PixelLibraryPath());
+    EXPECT_EQ(PixelRoutines().SaturationMMX != nullptr, HasMMX());
+    EXPECT_EQ(PixelRoutines().ColorizeMMX != nullptr, HasMMX());
+    UnloadPixelLibrary();
+    EXPECT_EQ(PixelRoutines().SaturationMMX, nullptr);
+    EXPECT_EQ(PixelRoutines().ColorizeMMX, nullptr);
+}
+
 // --- The buffers with and without the library ---
 
 TEST(PixelLibraryBuffers, DrawTheSameBytesWithAndWithoutTheLibrary)
@@ -400,6 +465,15 @@ TEST(PixelLibraryBuffers, DrawTheSameBytesWithAndWithoutTheLibrary)
     auto source = MakeBuffer<TiBitmap24>(90, 20, random);
     auto mask = MakeBuffer<TiBitmap8>(90, 20, random, true);
     auto base = MakeBuffer<TiBitmap24>(91, 21, random);
+    auto picture = MakeBuffer<TiBitmap24>(90, 10, random);
+    // Two bands of 10 rows each, with stretches wholly inside band 0 and
+    // outside both beside the random overlaps.
+    auto bands = MakeBuffer<TiBitmap8>(90, 20, random, true);
+    for (int32_t y = 0; y < 6; ++y) {
+        std::memset(bands->ScanLine(y), 255, 40);
+        std::memset(bands->ScanLine(10 + y), 0, 60);
+        std::memset(bands->ScanLine(y) + 40, 0, 20);
+    }
 
     using TOperation = std::function<void(TiBitmap24&, const TRect&)>;
     const std::map<std::string, TOperation> operations = {
@@ -420,6 +494,12 @@ TEST(PixelLibraryBuffers, DrawTheSameBytesWithAndWithoutTheLibrary)
         {"AddRGB+", [&](TiBitmap24& b, const TRect& r) { b.AddRGB(40, 40, 40, r); }},
         {"AddRGB-", [&](TiBitmap24& b, const TRect& r) { b.AddRGB(-40, -40, -40, r); }},
         {"AddRGB", [&](TiBitmap24& b, const TRect& r) { b.AddRGB(-40, 300, 12, r); }},
+        {"Saturation", [&](TiBitmap24& b, const TRect& r) { b.Saturation(180, r); }},
+        {"Saturation+", [&](TiBitmap24& b, const TRect& r) { b.Saturation(600, r); }},
+        {"DrawColorized",
+         [&](TiBitmap24& b, const TRect& r) {
+             b.DrawColorized(*picture, *bands, 1, 0, r, {0x3050C0, 0x40A060});
+         }},
     };
     for (const auto& [name, operation] : operations) {
         for (const TRect& r : rects) {

@@ -367,8 +367,9 @@ TEST_F(PageBuffers, ColorizedBandsMultiplyThePicture)
     EXPECT_EQ(PixelOf(dest, 0, 0), (TiPixel24 {255, 255, 255}));
 
     // Three bands with overlaps, sums above 255 included; the fourth colour
-    // is missing, so its band is white; rows wider than a block of 8.
-    for (const int bands : {1, 3, 4, 7}) {
+    // is missing, so its band is white; rows wider than a block of 8; band
+    // counts the faster loops treat alike and beyond what they take.
+    for (const int bands : {1, 3, 4, 7, 2, 5, 65}) {
         SCOPED_TRACE(std::to_string(bands) + " bands");
         auto photo = MakeBuffer<TiBitmap24>(61, 5, random_);
         auto map = MakeBuffer<TiBitmap8>(61, 5 * bands + 2, random_, true);

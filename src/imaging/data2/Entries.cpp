@@ -57,7 +57,8 @@ const TKernelTable& PlainKernels()
 {
     static const TKernelTable table = {&PlainAlphaSimple,  &PlainWatermark,    &PlainAlphaMask,
                                        &PlainAlphaPlus,    &PlainAlphaMinus,   &PlainInvert,
-                                       &PlainAdditionPlus, &PlainAdditionMinus, &PlainAdditionRGB};
+                                       &PlainAdditionPlus, &PlainAdditionMinus, &PlainAdditionRGB,
+                                       &PlainSaturation,   &PlainColorize};
     return table;
 }
 
@@ -139,4 +140,21 @@ DATA2_ENTRY void AdditionRGBMMX(uint8_t* pixels, int32_t skip, int32_t blocks, i
 {
     Active().AdditionRGB(pixels, skip, Units(blocks), rows, redPlus, greenPlus, bluePlus,
                          redMinus, greenMinus, blueMinus);
+}
+
+// Entries beyond the title's list; the engine takes them when present.
+
+DATA2_ENTRY void SaturationMMX(uint8_t* pixels, int32_t skip, int32_t blocks, int32_t rows,
+                               int32_t amount)
+{
+    Active().Saturation(pixels, skip, Units(blocks), rows, amount);
+}
+
+DATA2_ENTRY void ColorizeMMX(const uint8_t* source, uint8_t* dest, const uint8_t* bands,
+                             int32_t sourceSkip, int32_t destSkip, int32_t bandsSkip,
+                             int32_t blocks, int32_t rows, int32_t bandCount,
+                             int32_t bandDistance, const uint8_t* colors)
+{
+    Active().Colorize(source, dest, bands, sourceSkip, destSkip, bandsSkip, Units(blocks), rows,
+                      bandCount, bandDistance, colors);
 }

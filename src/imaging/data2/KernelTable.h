@@ -14,6 +14,8 @@ struct TKernelTable {
     TAdditionProc AdditionPlus;      // bytes
     TAdditionProc AdditionMinus;     // bytes
     TAdditionRGBProc AdditionRGB;    // pixels
+    TSaturationProc Saturation;      // pixels
+    TColorizeProc Colorize;          // pixels
 };
 
 // The instruction sets, in the order of preference.

@@ -264,10 +264,13 @@ struct TKernels {
         }
     }
 
+    // The colour filters have vector loops only where an instruction set
+    // brings its own (KernelsAvx2.cpp); the plain routines serve elsewhere.
     static TKernelTable Table()
     {
-        return {&Alpha,  &Watermark, &AlphaMask,    &AlphaPlus,     &AlphaMinus,
-                &Invert, &AdditionPlus, &AdditionMinus, &AdditionRGB};
+        return {&Alpha,           &Watermark,        &AlphaMask,    &AlphaPlus,
+                &AlphaMinus,      &Invert,           &AdditionPlus, &AdditionMinus,
+                &AdditionRGB,     &PlainSaturation,  &PlainColorize};
     }
 };
 

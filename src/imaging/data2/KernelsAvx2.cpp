@@ -1,10 +1,16 @@
 // Compiled with AVX2 enabled; called only when the processor has it.
 #include "imaging/data2/VectorAvx2.h"
 
+#include "imaging/data2/ColorKernelsAvx2.h"
 #include "imaging/data2/Kernels.h"
 
 const TKernelTable& Avx2Kernels()
 {
-    static const TKernelTable table = TKernels<VAvx2>::Table();
+    static const TKernelTable table = [] {
+        TKernelTable kernels = TKernels<VAvx2>::Table();
+        kernels.Saturation = &Avx2Saturation;
+        kernels.Colorize = &Avx2Colorize;
+        return kernels;
+    }();
     return table;
 }
