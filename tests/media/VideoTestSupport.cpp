@@ -48,23 +48,23 @@ std::unique_ptr<TiBitmap> SmoothPicture(int32_t width, int32_t height, int32_t f
     return picture;
 }
 
-std::string MakeFilm(const FilmSpec& spec)
+std::string MakeFilm(const TFilmPlan& plan)
 {
     TiVideoHeader header;
-    header.Width = spec.Width;
-    header.Height = spec.Height;
-    header.FPS = spec.FPS;
-    header.Soundtrack = spec.Soundtrack;
-    header.Codec = spec.Codec;
-    std::unique_ptr<TiVideoCodec> codec = RegisterFind(spec.Codec).Create();
+    header.Width = plan.Width;
+    header.Height = plan.Height;
+    header.FPS = plan.FPS;
+    header.Soundtrack = plan.Soundtrack;
+    header.Codec = plan.Codec;
+    std::unique_ptr<TiVideoCodec> codec = RegisterFind(plan.Codec).Create();
     if (auto* xvid = dynamic_cast<TiVideoCodecXVID*>(codec.get())) {
-        xvid->SetKeyInterval(spec.KeyInterval);
-        xvid->SetQuantizer(spec.Quantizer);
+        xvid->SetKeyInterval(plan.KeyInterval);
+        xvid->SetQuantizer(plan.Quantizer);
     }
     TMemoryStream stream;
     TiVideoWriter writer(stream, header, *codec);
-    for (int32_t frame = 0; frame < spec.Frames; ++frame)
-        writer.AddFrame(*spec.Picture(spec.Width, spec.Height, frame));
+    for (int32_t frame = 0; frame < plan.Frames; ++frame)
+        writer.AddFrame(*plan.Picture(plan.Width, plan.Height, frame));
     writer.Finish();
     return stream.Bytes();
 }

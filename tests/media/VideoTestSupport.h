@@ -21,7 +21,7 @@ std::unique_ptr<TiBitmap> NumberedPicture(int32_t width, int32_t height, int32_t
 // picture an MPEG-4 encoder keeps close to the source.
 std::unique_ptr<TiBitmap> SmoothPicture(int32_t width, int32_t height, int32_t frame);
 
-struct FilmSpec {
+struct TFilmPlan {
     std::string Codec = "RGB";
     int32_t Width = 8;
     int32_t Height = 6;
@@ -35,8 +35,8 @@ struct FilmSpec {
         [](int32_t width, int32_t height, int32_t frame) { return NumberedPicture(width, height, frame); };
 };
 
-// The bytes of a film written as FilmSpec describes it.
-std::string MakeFilm(const FilmSpec& spec);
+// The bytes of a film written as TFilmPlan describes it.
+std::string MakeFilm(const TFilmPlan& plan);
 
 int32_t IntegerAt(const std::string& bytes, size_t offset);
 void PatchInteger(std::string& bytes, size_t offset, int32_t value);

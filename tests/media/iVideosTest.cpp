@@ -87,10 +87,10 @@ protected:
 
 TEST_F(VideoDecoderTest, OpeningReadsTheFilmAndDecodesTheRingAhead)
 {
-    FilmSpec spec;
-    spec.Frames = 30;
-    spec.FPS = 25;
-    ASSERT_TRUE(Play(MakeFilm(spec)));
+    TFilmPlan plan;
+    plan.Frames = 30;
+    plan.FPS = 25;
+    ASSERT_TRUE(Play(MakeFilm(plan)));
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(decoder.VideoSizeX(), 8);
     EXPECT_EQ(decoder.VideoSizeY(), 6);
@@ -111,12 +111,12 @@ TEST_F(VideoDecoderTest, OpeningReadsTheFilmAndDecodesTheRingAhead)
 
 TEST_F(VideoDecoderTest, RgbaFramesKeepTheirTransparencyBytes)
 {
-    FilmSpec spec;
-    spec.Codec = "RGBA";
-    spec.Picture = [](int32_t width, int32_t height, int32_t frame) {
+    TFilmPlan plan;
+    plan.Codec = "RGBA";
+    plan.Picture = [](int32_t width, int32_t height, int32_t frame) {
         return NumberedPicture(width, height, frame, ibColor32);
     };
-    ASSERT_TRUE(Play(MakeFilm(spec)));
+    ASSERT_TRUE(Play(MakeFilm(plan)));
     decoder.SetVideoFrame(17);
     const TiBitmap* picture = decoder.CurrentPicture();
     ASSERT_NE(picture, nullptr);
@@ -130,7 +130,7 @@ TEST_F(VideoDecoderTest, RgbaFramesKeepTheirTransparencyBytes)
 
 TEST_F(VideoDecoderTest, FilmsThatCannotBeOpenedLeaveTheDecoderInactiveWithTheirError)
 {
-    const std::string good = MakeFilm(FilmSpec{});
+    const std::string good = MakeFilm(TFilmPlan{});
     const size_t index = IndexOffset(good);
     struct Case {
         const char* what;
@@ -191,19 +191,19 @@ TEST_F(VideoDecoderTest, FilmsThatCannotBeOpenedLeaveTheDecoderInactiveWithTheir
 
 TEST_F(VideoDecoderTest, SoundtracksComeOnlyWithVersionTwo)
 {
-    FilmSpec spec;
-    spec.Soundtrack = std::string();
-    ASSERT_TRUE(Play(MakeFilm(spec)));
+    TFilmPlan plan;
+    plan.Soundtrack = std::string();
+    ASSERT_TRUE(Play(MakeFilm(plan)));
     ASSERT_NE(decoder.Soundtrack(), nullptr);
     EXPECT_EQ(decoder.Soundtrack()->Size(), 0);
 
-    spec.Soundtrack = StereoWav(Constant(4410, 1200, -1200));
-    ASSERT_TRUE(Play(MakeFilm(spec)));
+    plan.Soundtrack = StereoWav(Constant(4410, 1200, -1200));
+    ASSERT_TRUE(Play(MakeFilm(plan)));
     ASSERT_NE(decoder.Soundtrack(), nullptr);
-    EXPECT_EQ(decoder.Soundtrack()->Bytes(), *spec.Soundtrack);
+    EXPECT_EQ(decoder.Soundtrack()->Bytes(), *plan.Soundtrack);
     EXPECT_EQ(FrameShown(decoder.CurrentPicture()), 0);
 
-    std::string cut = MakeFilm(spec);
+    std::string cut = MakeFilm(plan);
     PatchInteger(cut, 30, static_cast<int32_t>(cut.size()));
     EXPECT_FALSE(Play(cut));
     TiVideoDecoder probe;
@@ -220,9 +220,9 @@ TEST_F(VideoDecoderTest, TheSoundtrackPlaysThroughTheMixerAsAStream)
     auto* mixer = new TiMixer(&form);
     mixer->SetEnabled(true);
 
-    FilmSpec spec;
-    spec.Soundtrack = StereoWav(Constant(4410, 900, -900));
-    ASSERT_TRUE(Play(MakeFilm(spec)));
+    TFilmPlan plan;
+    plan.Soundtrack = StereoWav(Constant(4410, 900, -900));
+    ASSERT_TRUE(Play(MakeFilm(plan)));
     auto* sound = new TiMixerSound(&form);
     sound->SetSourceStream(decoder.Soundtrack());
     sound->SetSoundType(TiMixerSoundType::isStream);
@@ -238,9 +238,9 @@ TEST_F(VideoDecoderTest, TheSoundtrackPlaysThroughTheMixerAsAStream)
 
 TEST_F(VideoDecoderTest, ClosingAndChangingTheStreamResetTheFilm)
 {
-    FilmSpec spec;
-    spec.Soundtrack = std::string("RIFF");
-    ASSERT_TRUE(Play(MakeFilm(spec)));
+    TFilmPlan plan;
+    plan.Soundtrack = std::string("RIFF");
+    ASSERT_TRUE(Play(MakeFilm(plan)));
     decoder.SetVideoFrame(4);
     changes = 0;
 
@@ -259,8 +259,8 @@ TEST_F(VideoDecoderTest, ClosingAndChangingTheStreamResetTheFilm)
     EXPECT_EQ(changes, 1); // unchanged: nothing happens
 
     // A new stream while active: closed, then opened on the new film.
-    ASSERT_TRUE(Play(MakeFilm(spec)));
-    FilmSpec other;
+    ASSERT_TRUE(Play(MakeFilm(plan)));
+    TFilmPlan other;
     other.Width = 5;
     other.Frames = 7;
     TMemoryStream second(MakeFilm(other));
@@ -280,10 +280,10 @@ TEST_F(VideoDecoderTest, ClosingAndChangingTheStreamResetTheFilm)
 
 TEST_F(VideoDecoderTest, MovingDecodesOnlyWhatTheRingDoesNotHold)
 {
-    FilmSpec spec;
-    spec.Codec = "TEST"; // key frames at 0, 30 and 60
-    spec.Frames = 70;
-    const std::string bytes = MakeFilm(spec);
+    TFilmPlan plan;
+    plan.Codec = "TEST"; // key frames at 0, 30 and 60
+    plan.Frames = 70;
+    const std::string bytes = MakeFilm(plan);
     struct Case {
         int32_t from;
         int32_t to;
@@ -325,9 +325,9 @@ TEST_F(VideoDecoderTest, MovingDecodesOnlyWhatTheRingDoesNotHold)
 
 TEST_F(VideoDecoderTest, FillAheadStopsAtTheEndOfTheFilmAndWhenTheRingIsFull)
 {
-    FilmSpec spec;
-    spec.Frames = 14;
-    ASSERT_TRUE(Play(MakeFilm(spec)));
+    TFilmPlan plan;
+    plan.Frames = 14;
+    ASSERT_TRUE(Play(MakeFilm(plan)));
     EXPECT_FALSE(decoder.FillAhead()); // full
     decoder.SetVideoFrame(3);          // three places free, four frames left
     EXPECT_EQ(decoder.DecodedCount(), 7);
@@ -347,10 +347,10 @@ TEST_F(VideoDecoderTest, FillAheadStopsAtTheEndOfTheFilmAndWhenTheRingIsFull)
 
 TEST_F(VideoDecoderTest, TimeFollowsTheFrameRate)
 {
-    FilmSpec spec;
-    spec.Frames = 60;
-    spec.FPS = 25;
-    ASSERT_TRUE(Play(MakeFilm(spec)));
+    TFilmPlan plan;
+    plan.Frames = 60;
+    plan.FPS = 25;
+    ASSERT_TRUE(Play(MakeFilm(plan)));
     decoder.SetVideoTime(1.0);
     EXPECT_EQ(decoder.VideoFrame(), 25);
     EXPECT_DOUBLE_EQ(decoder.VideoTime(), 1.0);
@@ -359,8 +359,8 @@ TEST_F(VideoDecoderTest, TimeFollowsTheFrameRate)
     EXPECT_EQ(decoder.VideoTimeLength(), 2); // 2.4 s
 
     for (double rate : {0.0, -5.0}) {
-        spec.FPS = rate;
-        ASSERT_TRUE(Play(MakeFilm(spec)));
+        plan.FPS = rate;
+        ASSERT_TRUE(Play(MakeFilm(plan)));
         EXPECT_DOUBLE_EQ(decoder.VideoInterval(), 0.0);
         EXPECT_EQ(decoder.VideoTimeLength(), 0);
         decoder.SetVideoTime(1.0);
@@ -371,9 +371,9 @@ TEST_F(VideoDecoderTest, TimeFollowsTheFrameRate)
 
 TEST_F(VideoDecoderTest, AFilmWithoutFramesOpensAndShowsNothing)
 {
-    FilmSpec spec;
-    spec.Frames = 0;
-    std::string bytes = MakeFilm(spec);
+    TFilmPlan plan;
+    plan.Frames = 0;
+    std::string bytes = MakeFilm(plan);
     // The writer's index is empty; the player wants an entry for frame 0.
     TMemoryStream patched;
     patched.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()) - 12);
@@ -389,9 +389,9 @@ TEST_F(VideoDecoderTest, AFilmWithoutFramesOpensAndShowsNothing)
 
 TEST_F(VideoDecoderTest, DamagedRecordsLaterInTheFilmRaiseToWhoeverMoves)
 {
-    FilmSpec spec;
-    spec.Frames = 20;
-    std::string bytes = MakeFilm(spec);
+    TFilmPlan plan;
+    plan.Frames = 20;
+    std::string bytes = MakeFilm(plan);
     PatchInteger(bytes, KeyFrameRecordOffset(bytes, 15), 7);
     ASSERT_TRUE(Play(bytes));
     EXPECT_EQ(ErrorText([&] { decoder.SetVideoFrame(15); }),
@@ -411,7 +411,7 @@ TEST_F(VideoDecoderTest, DamagedRecordsLaterInTheFilmRaiseToWhoeverMoves)
               "TiVideoCodecRGB.DecodeFrameSkip:Invalid decoded frame data length");
 
     // A film cut short: the record is there, its pixels are not.
-    const std::string whole = MakeFilm(spec);
+    const std::string whole = MakeFilm(plan);
     const int32_t cutAt = static_cast<int32_t>(KeyFrameRecordOffset(whole, 12)) + 4 + 10;
     TMemoryStream cut;
     cut.WriteBuffer(whole.data(), cutAt);
@@ -434,7 +434,7 @@ TEST_F(VideoDecoderTest, BufferSizeSetsTheRingAndRefusesWhatCannotWork)
     const TPropertyInfo* property = decoder.ClassInfo().FindProperty("BufferSize");
     ASSERT_NE(property, nullptr);
     property->SetOrdinal(&decoder, 1);
-    ASSERT_TRUE(Play(MakeFilm(FilmSpec{})));
+    ASSERT_TRUE(Play(MakeFilm(TFilmPlan{})));
     EXPECT_EQ(decoder.DecodedCount(), 1);
     EXPECT_FALSE(decoder.FillAhead());
     for (int32_t frame = 1; frame < 5; ++frame) {
@@ -445,7 +445,7 @@ TEST_F(VideoDecoderTest, BufferSizeSetsTheRingAndRefusesWhatCannotWork)
 
 TEST_F(VideoDecoderTest, PublishedFilmFactsAreReadOnlyInEffect)
 {
-    ASSERT_TRUE(Play(MakeFilm(FilmSpec{})));
+    ASSERT_TRUE(Play(MakeFilm(TFilmPlan{})));
     const TClassInfo& info = decoder.ClassInfo();
     for (const char* name : {"VideoFPS", "VideoSizeX", "VideoSizeY"}) {
         const TPropertyInfo* property = info.FindProperty(name);

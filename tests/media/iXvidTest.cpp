@@ -20,14 +20,14 @@ namespace {
 const std::string& Film100x60()
 {
     static const std::string film = [] {
-        FilmSpec spec;
-        spec.Codec = "XVID";
-        spec.Width = 100;
-        spec.Height = 60;
-        spec.Frames = 40;
-        spec.KeyInterval = 30;
-        spec.Picture = SmoothPicture;
-        return MakeFilm(spec);
+        TFilmPlan plan;
+        plan.Codec = "XVID";
+        plan.Width = 100;
+        plan.Height = 60;
+        plan.Frames = 40;
+        plan.KeyInterval = 30;
+        plan.Picture = SmoothPicture;
+        return MakeFilm(plan);
     }();
     return film;
 }
@@ -194,20 +194,20 @@ TEST_F(XvidTest, ABitstreamLargerThanTheFilmSaysIsRefusedBeforeAnyPixelIsWritten
 {
     // Frames of 64 x 48 in a film that claims 32 x 16: plain frames at the
     // coarsest quantizer stay within the small film's bitstream buffer.
-    FilmSpec spec;
-    spec.Codec = "XVID";
-    spec.Width = 64;
-    spec.Height = 48;
-    spec.Frames = 3;
-    spec.Quantizer = 31;
-    spec.Picture = [](int32_t width, int32_t height, int32_t) {
+    TFilmPlan plan;
+    plan.Codec = "XVID";
+    plan.Width = 64;
+    plan.Height = 48;
+    plan.Frames = 3;
+    plan.Quantizer = 31;
+    plan.Picture = [](int32_t width, int32_t height, int32_t) {
         auto picture = std::make_unique<TiBitmap>();
         picture->SetStyle(ibColor24);
         picture->SetSize(width, height);
         picture->DrawFillRect(0x00406080);
         return picture;
     };
-    std::string bytes = MakeFilm(spec);
+    std::string bytes = MakeFilm(plan);
     ASSERT_LE(IntegerAt(bytes, KeyFrameRecordOffset(bytes, 0)), 32 * 16 * 4);
     PatchInteger(bytes, WidthOffset, 32);
     PatchInteger(bytes, HeightOffset, 16);
@@ -244,14 +244,14 @@ TEST_F(XvidTest, UnloadingTheLibraryWhilePlayingStopsDecodingButClosingWorks)
 
 TEST_F(XvidTest, TheEncoderMarksEveryKeyIntervalAndRefusesWhatThePlayerCannotRead)
 {
-    FilmSpec spec;
-    spec.Codec = "XVID";
-    spec.Width = 48;
-    spec.Height = 32;
-    spec.Frames = 12;
-    spec.KeyInterval = 5;
-    spec.Picture = SmoothPicture;
-    const std::string bytes = MakeFilm(spec);
+    TFilmPlan plan;
+    plan.Codec = "XVID";
+    plan.Width = 48;
+    plan.Height = 32;
+    plan.Frames = 12;
+    plan.KeyInterval = 5;
+    plan.Picture = SmoothPicture;
+    const std::string bytes = MakeFilm(plan);
     ASSERT_TRUE(Play(bytes));
     std::vector<int32_t> keys;
     for (const TiVideoKeyFrame& key : decoder.KeyFrames())
@@ -259,9 +259,9 @@ TEST_F(XvidTest, TheEncoderMarksEveryKeyIntervalAndRefusesWhatThePlayerCannotRea
     EXPECT_EQ(keys, (std::vector<int32_t>{0, 5, 10}));
 
     // A 4 x 4 film: its first frame is longer than 4 x 4 x 4 bytes.
-    spec.Width = 4;
-    spec.Height = 4;
-    EXPECT_EQ(ErrorText([&] { MakeFilm(spec); }), "TiVideoCodecXVID.EncodeFrame:Invalid encoded frame data length");
+    plan.Width = 4;
+    plan.Height = 4;
+    EXPECT_EQ(ErrorText([&] { MakeFilm(plan); }), "TiVideoCodecXVID.EncodeFrame:Invalid encoded frame data length");
 }
 
 TEST_F(XvidTest, LayerHeadersTellTheFrameSizeBeforeDecoding)
