@@ -82,6 +82,11 @@ std::string ExtractFilePath(const std::string& name)
     return separator == std::string::npos ? std::string() : name.substr(0, separator + 1);
 }
 
+std::string IncludeTrailingBackslash(const std::string& folder)
+{
+    return !folder.empty() && folder.back() == '\\' ? folder : folder + '\\';
+}
+
 std::string ExtractFileName(const std::string& name)
 {
     const size_t separator = LastSeparator(name);

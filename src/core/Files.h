@@ -24,3 +24,5 @@ std::string ProgramFolder();
 std::string ExtractFilePath(const std::string& name); // with its trailing separator
 std::string ExtractFileName(const std::string& name);
 std::string ExtractFileExt(const std::string& name);  // with the dot, "" when none
+// The folder name with a "\" at its end (also when it is empty: "\").
+std::string IncludeTrailingBackslash(const std::string& folder);

@@ -23,10 +23,7 @@ TMp3Library::TMp3Library(const std::string& fileName) : library_(fileName)
 
 void LoadMp3Library(const std::string& folder)
 {
-    std::string fileName = folder;
-    if (fileName.empty() || fileName.back() != '\\')
-        fileName += '\\';
-    fileName += Mp3LibraryFileName;
+    const std::string fileName = IncludeTrailingBackslash(folder) + Mp3LibraryFileName;
     if (LoadedLibrary() || !FileExists(fileName))
         return;
     auto library = std::make_shared<const TMp3Library>(fileName);

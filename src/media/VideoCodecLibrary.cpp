@@ -25,10 +25,7 @@ TiVideoCodecLibrary::TiVideoCodecLibrary(const std::string& fileName) : library_
 
 void LoadCodecLibrary(const std::string& folder)
 {
-    std::string fileName = folder;
-    if (fileName.empty() || fileName.back() != '\\')
-        fileName += '\\';
-    fileName += VideoCodecLibraryFileName;
+    const std::string fileName = IncludeTrailingBackslash(folder) + VideoCodecLibraryFileName;
     if (FileExists(fileName))
         LoadCodecLibraryFile(fileName);
 }

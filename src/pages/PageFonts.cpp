@@ -105,9 +105,7 @@ const std::string& TiPageFonts::TemporaryFolder()
 {
     if (!folder_.empty())
         return folder_;
-    std::string base = TempPath();
-    if (base.empty() || base.back() != '\\')
-        base += '\\';
+    const std::string base = IncludeTrailingBackslash(TempPath());
     std::mt19937 random(std::random_device{}());
     uint32_t date = 0;
     uint32_t time = 0;

@@ -47,9 +47,7 @@ const TClassInfo& TiFilerDirectory::StaticClassInfo()
 
 void TiFilerDirectory::SetPath(const std::string& path)
 {
-    path_ = path;
-    if (!path_.empty() && path_.back() != '\\')
-        path_ += '\\';
+    path_ = path.empty() ? std::string() : IncludeTrailingBackslash(path);
 }
 
 std::string TiFilerDirectory::Localize(const std::string& name) const

@@ -1,6 +1,7 @@
 #include "resources/iStorages.h"
 
 #include "core/CodePages.h"
+#include "core/Files.h"
 #include "platform/Properties.h"
 #include "resources/RawResources.h"
 #include "resources/ResourcePaths.h"
@@ -128,9 +129,7 @@ void TiStorage::SetOpened(bool opened)
 
 void TiStorage::SetBaseDir(const std::string& baseDir)
 {
-    baseDir_ = AnsiLowerCase(baseDir);
-    if (!baseDir_.empty() && baseDir_.back() != '\\')
-        baseDir_ += '\\';
+    baseDir_ = baseDir.empty() ? std::string() : IncludeTrailingBackslash(AnsiLowerCase(baseDir));
 }
 
 std::string TiStorage::FullPath(const std::string& name) const
