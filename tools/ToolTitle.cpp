@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* cUsage = "usage: hearth-tool title build SRC OUT\n";
+constexpr const char* cUsage = "usage: hearth-tool title build SRC OUT [--cache DIR]\n";
 
 } // namespace
 
@@ -19,13 +19,14 @@ int RunTitleCommand(const ToolArguments& arguments, ToolOutput output)
         output.out << cUsage;
         return 0;
     }
-    if (arguments.size() != 3 || arguments[0] != "build") {
+    const bool withCache = arguments.size() == 5 && arguments[3] == "--cache";
+    if ((arguments.size() != 3 && !withCache) || arguments[0] != "build") {
         output.err << cUsage;
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
     try {
-        const TTitleBuildResult result = BuildTitle(arguments[1], arguments[2]);
+        const TTitleBuildResult result = BuildTitle(arguments[1], arguments[2], withCache ? arguments[4] : "");
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         char time[32];
         std::snprintf(time, sizeof time, "%.2f", seconds);

@@ -99,7 +99,10 @@ void MakeAll(const std::vector<const TTitleProduct*>& products, const std::set<s
 
 class TTitleBuilder {
 public:
-    TTitleBuilder(const fs::path& source, const fs::path& output) : source_(source), output_(output), cache_(output) {}
+    TTitleBuilder(const fs::path& source, const fs::path& output, const fs::path& cache)
+        : source_(source), output_(output), cache_(output, cache)
+    {
+    }
 
     TTitleBuildResult Run()
     {
@@ -198,7 +201,7 @@ private:
 
 } // namespace
 
-TTitleBuildResult BuildTitle(const fs::path& source, const fs::path& output)
+TTitleBuildResult BuildTitle(const fs::path& source, const fs::path& output, const fs::path& cache)
 {
-    return TTitleBuilder(source, output).Run();
+    return TTitleBuilder(source, output, cache).Run();
 }

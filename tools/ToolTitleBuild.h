@@ -18,5 +18,7 @@ struct TTitleBuildResult {
 };
 
 // ETitleError for anything wrong in the sources; the files made up to then
-// stay cached and stamped, so the next run continues from there.
-TTitleBuildResult BuildTitle(const std::filesystem::path& source, const std::filesystem::path& output);
+// stay cached and stamped, so the next run continues from there. cache: a
+// products folder shared with other builds, or empty for the data folder's own.
+TTitleBuildResult BuildTitle(const std::filesystem::path& source, const std::filesystem::path& output,
+                             const std::filesystem::path& cache = {});

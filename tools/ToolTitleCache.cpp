@@ -3,6 +3,7 @@
 #include "ToolTitleFiles.h"
 #include "core/Files.h"
 
+#include <chrono>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -17,7 +18,9 @@ long long TimeOf(const fs::path& file)
 
 } // namespace
 
-TTitleCache::TTitleCache(const fs::path& output) : output_(output), folder_(output / ".titlebuild")
+TTitleCache::TTitleCache(const fs::path& output, const fs::path& shared)
+    : output_(output), folder_(output / ".titlebuild"), products_(shared.empty() ? folder_ / "cache" : shared),
+      shared_(!shared.empty())
 {
     std::error_code error;
     if (!fs::exists(folder_ / "stamps", error))
@@ -35,7 +38,7 @@ TTitleCache::TTitleCache(const fs::path& output) : output_(output), folder_(outp
 
 fs::path TTitleCache::CacheFile(const std::string& key, size_t index) const
 {
-    return folder_ / "cache" / (key + "." + std::to_string(index));
+    return products_ / (key + "." + std::to_string(index));
 }
 
 fs::path TTitleCache::FileOf(const std::string& name) const
@@ -50,6 +53,9 @@ bool TTitleCache::Has(const std::string& key, size_t files) const
         if (!fs::is_regular_file(CacheFile(key, i), error))
             return false;
     }
+    // A shared cache ages its products by their last use.
+    for (size_t i = 0; shared_ && i < files; ++i)
+        fs::last_write_time(CacheFile(key, i), fs::file_time_type::clock::now(), error);
     return true;
 }
 
@@ -66,13 +72,15 @@ std::string TTitleCache::Load(const std::string& key, size_t index) const
 
 int TTitleCache::Prune(const std::set<std::string>& keys)
 {
+    constexpr auto cUnusedFor = std::chrono::hours(24 * 30);
+    const fs::file_time_type oldest = fs::file_time_type::clock::now() - cUnusedFor;
     int removed = 0;
     std::error_code error;
-    if (!fs::is_directory(folder_ / "cache", error))
+    if (!fs::is_directory(products_, error))
         return 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder_ / "cache", error)) {
-        const std::string key = entry.path().stem().string();
-        if (!keys.count(key) && fs::remove(entry.path(), error))
+    for (const fs::directory_entry& entry : fs::directory_iterator(products_, error)) {
+        const bool wanted = shared_ ? entry.last_write_time(error) >= oldest : keys.count(entry.path().stem().string()) > 0;
+        if (!wanted && fs::remove(entry.path(), error))
             ++removed;
     }
     return removed;

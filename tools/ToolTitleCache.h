@@ -1,11 +1,16 @@
 #pragma once
-// What the title build remembers between runs, in the data folder's
-// ".titlebuild" folder: the files each product made, under the product's
-// key ("cache/KEY.N"), and a stamp for each file the build wrote into the
-// data folder: the key it was written from, its size and time. A run
-// therefore makes only products whose key is new, writes only files whose
-// key changed or that were touched since, and removes the files it wrote
-// before and no longer makes.
+// What the title build remembers between runs: the files each product made,
+// under the product's key ("KEY.N"), and, in the data folder's ".titlebuild"
+// folder, a stamp for each file the build wrote into the data folder: the key
+// it was written from, its size and time. A run therefore makes only products
+// whose key is new, writes only files whose key changed or that were touched
+// since, and removes the files it wrote before and no longer makes.
+//
+// The products live in ".titlebuild/cache" unless a shared folder is given
+// (one per user, outside any clone): keys name everything a product is made
+// from, so clones, work trees and build flavours can share it. A private
+// cache keeps only the keys of the last run; a shared one forgets products
+// that no run has used for a month.
 
 #include <cstdint>
 #include <filesystem>
@@ -17,12 +22,14 @@
 class TTitleCache {
 public:
     // Reads the stamps of the data folder output (none when there are none).
-    explicit TTitleCache(const std::filesystem::path& output);
+    // shared: the products' folder shared with other builds, or empty for
+    // the data folder's own.
+    explicit TTitleCache(const std::filesystem::path& output, const std::filesystem::path& shared = {});
 
     bool Has(const std::string& key, size_t files) const;
     void Store(const std::string& key, const std::vector<std::string>& files);
     std::string Load(const std::string& key, size_t index) const;
-    // Removes every cached file of a key not among keys; returns how many.
+    // Removes cached files no longer wanted (see above); returns how many.
     int Prune(const std::set<std::string>& keys);
 
     // name: a data-folder name in title form.
@@ -45,5 +52,7 @@ private:
 
     std::filesystem::path output_;
     std::filesystem::path folder_;
+    std::filesystem::path products_;
+    bool shared_ = false;
     std::map<std::string, TStamp> stamps_;
 };

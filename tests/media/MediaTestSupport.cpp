@@ -2,6 +2,7 @@
 
 #include "core/Files.h"
 #include "media/iMixers.h"
+#include "support/SourceFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -73,7 +74,7 @@ std::string StereoWav(const std::vector<int16_t>& samples)
 
 std::string MediaTestFile(const std::string& name)
 {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "data" / name;
+    const auto path = SourceFolder() / "tests" / "media" / "data" / name;
     std::ifstream file(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << file.rdbuf();

@@ -58,11 +58,14 @@ protected:
 
     void Write(const std::string& name, const std::string& text) { folder.Write("src/" + name, text); }
 
-    TToolRun Build(const std::string& output = "out")
+    TToolRun Build(const std::string& output = "out", const std::string& cache = "")
     {
         std::ostringstream out;
         std::ostringstream err;
-        const int code = RunTool({"title", "build", folder.File("src"), folder.File(output)}, ToolOutput{out, err});
+        ToolArguments arguments = {"title", "build", folder.File("src"), folder.File(output)};
+        if (!cache.empty())
+            arguments.insert(arguments.end(), {"--cache", folder.File(cache)});
+        const int code = RunTool(arguments, ToolOutput{out, err});
         return TToolRun{code, out.str(), err.str()};
     }
 
@@ -170,6 +173,23 @@ TEST_F(ToolTitleBuildTest, RunsAfterTheFirstRedoOnlyWhatChanged)
     EXPECT_EQ(cached, 5u + 3u * 2);
 }
 
+TEST_F(ToolTitleBuildTest, ASharedCacheServesOtherDataFoldersAndKeepsTheirProducts)
+{
+    ASSERT_EQ(Summary(Build("one", "shared")), "title: 13 products, 9 made, 4 files written, 0 removed");
+    // A second clone's data folder: everything comes from the shared cache.
+    EXPECT_EQ(Summary(Build("two", "shared")), "title: 13 products, 0 made, 4 files written, 0 removed");
+    EXPECT_EQ(TempFolder::Read(folder.File("one/i/data3.i")), TempFolder::Read(folder.File("two/i/data3.i")));
+    EXPECT_FALSE(fs::exists(folder.File("two/.titlebuild/cache")));
+
+    // A build of other sources does not throw out what the first one made.
+    std::string recipe = cRecipe;
+    recipe.erase(recipe.find("sound "));
+    Write("recipes/title.txt", recipe);
+    ASSERT_EQ(Build("two", "shared").Code, 0);
+    Write("recipes/title.txt", cRecipe);
+    EXPECT_EQ(Summary(Build("two", "shared")), "title: 13 products, 0 made, 1 files written, 0 removed");
+}
+
 TEST_F(ToolTitleBuildTest, TheSameSourcesGiveTheSameBytes)
 {
     ASSERT_EQ(Build("one").Code, 0);
@@ -225,7 +245,7 @@ TEST_F(ToolTitleBuildTest, WrongWordsShowTheUsage)
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(RunTool({"title", "make", "a", "b"}, ToolOutput{out, err}), 2);
-    EXPECT_EQ(err.str(), "usage: hearth-tool title build SRC OUT\n");
+    EXPECT_EQ(err.str(), "usage: hearth-tool title build SRC OUT [--cache DIR]\n");
     EXPECT_EQ(RunTool({"title", "--help"}, ToolOutput{out, err}), 0);
-    EXPECT_EQ(out.str(), "usage: hearth-tool title build SRC OUT\n");
+    EXPECT_EQ(out.str(), "usage: hearth-tool title build SRC OUT [--cache DIR]\n");
 }

@@ -11,6 +11,7 @@
 #include "media/Mp3Library.h"
 #include "resources/iStorages.h"
 #include "support/OffscreenApplication.h"
+#include "support/SourceFolder.h"
 #include "support/TempFolder.h"
 
 #include <QFontDatabase>
@@ -36,8 +37,8 @@ protected:
     {
         UseOffscreenApplication();
         folder_ = NativePath(ExtractFilePath(ProgramFileName())) + "title-content";
-        // The sources beside this test's own source file: tests/tools/../../title.
-        BuildTitle(fs::path(__FILE__).parent_path().parent_path().parent_path() / "title", folder_);
+        // The demo title's sources in this repository.
+        BuildTitle(SourceFolder() / "title", folder_);
         RegisterPageImageDecoders();
     }
 

@@ -1,0 +1,6 @@
+#include "support/SourceFolder.h"
+
+std::filesystem::path SourceFolder()
+{
+    return HEARTH_SOURCE_DIR;
+}
