@@ -11,7 +11,7 @@
 #include "pages/PageClasses.h"
 #include "pages/SlideShowClasses.h"
 #include "pages/iTransitions.h"
-#include "platform/ClassRegistry.h"
+#include "components/ClassRegistry.h"
 #include "platform/PlatformClasses.h"
 #include "resources/ResourceClasses.h"
 #include "windows/forma.h"

@@ -2,7 +2,7 @@
 
 #include "core/CodePages.h"
 #include "core/Files.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 #include "resources/RawResources.h"
 #include "resources/ResourcePaths.h"
 #include "resources/StorageFormat.h"

@@ -11,7 +11,7 @@
 #include "pages/iPages.h"
 #include "platform/Application.h"
 #include "platform/Cursors.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 #include "platform/SystemVersion.h"
 #include "platform/Timers.h"
 #include "windows/BuildSettings.h"

@@ -5,8 +5,8 @@
 #include "animation/iDirectorsOld.h"
 #include "core/Streams.h"
 #include "pages/PageClasses.h"
-#include "platform/ClassRegistry.h"
-#include "platform/ComponentReader.h"
+#include "components/ClassRegistry.h"
+#include "components/ComponentReader.h"
 #include "stream/StreamConversions.h"
 
 using namespace pages_test;

@@ -13,8 +13,8 @@
 #include "pages/iEffectRulers.h"
 #include "pages/iEffectScrollers.h"
 #include "pages/iEffectSlideShows.h"
-#include "platform/ComponentReader.h"
-#include "platform/ComponentWriter.h"
+#include "components/ComponentReader.h"
+#include "components/ComponentWriter.h"
 #include "platform/Timers.h"
 #include "stream/StreamConversions.h"
 

@@ -10,8 +10,8 @@
 #include "pages/iEffectImages.h"
 #include "pages/iEffectMaps.h"
 #include "pages/iEffectTextImages.h"
-#include "platform/ComponentReader.h"
-#include "platform/ComponentWriter.h"
+#include "components/ComponentReader.h"
+#include "components/ComponentWriter.h"
 #include "stream/StreamConversions.h"
 
 using namespace effects_test;

@@ -9,7 +9,7 @@
 #include "platform/Canvases.h"
 #include "platform/Cursors.h"
 #include "platform/MenuClients.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 
 using namespace pages_test;
 

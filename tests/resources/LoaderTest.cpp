@@ -1,7 +1,7 @@
 #include "ArchiveFixtures.h"
 
 #include "core/Exceptions.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 #include "resources/iLoaders.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "ArchiveFixtures.h"
 
-#include "platform/ClassRegistry.h"
-#include "platform/ComponentReader.h"
-#include "platform/Properties.h"
+#include "components/ClassRegistry.h"
+#include "components/ComponentReader.h"
+#include "components/Properties.h"
 #include "resources/ResourceClasses.h"
 #include "resources/iLoaders.h"
 #include "stream/StreamConversions.h"
