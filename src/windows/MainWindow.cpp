@@ -1,4 +1,4 @@
-#include "windows/forma.h"
+#include "windows/MainWindow.h"
 
 #include "core/LanguageTables.h"
 #include "core/iTypes.h"
