@@ -216,6 +216,7 @@ void TiStorage::ReadDirectory()
     int32_t count = 0;
     if (!SeekDirectory(count)) {
         ClearDirectory();
+        // Deliberate: the archive stays open (Opened, no entries), as the title leaves it.
         throw TiStorageException::BadFormat();
     }
     // A directory cut short ends at the last entry that could be read whole.

@@ -62,6 +62,7 @@ void TiStarter::CreateParams(TCreateParams& params)
 {
     TiFormOld::CreateParams(params);
     const TSystemVersion version = SystemVersion();
+    // Deliberate: major and minor are tested apart, as the title does, so 6.0 and 10.0 get no shadow.
     if (version.NtFamily && version.Major >= 5 && version.Minor >= 1)
         params.WindowClassStyle |= CS_DROPSHADOW;
 }
