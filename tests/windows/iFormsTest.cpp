@@ -11,6 +11,7 @@
 #include "platform/Screens.h"
 #include "support/InputEvents.h"
 #include "support/OffscreenApplication.h"
+#include "support/ScopedHooks.h"
 #include "windows/iForms.h"
 
 #include <gtest/gtest.h>
@@ -386,8 +387,7 @@ TEST(FormStreamFiles, AWindowIsReadFromTheStreamFileNamedAfterItsClass)
     UseOffscreenApplication();
     RegisterPlatformClasses();
     TempFolder folder;
-    const std::string saved = ProgramFileName();
-    SetProgramFileName(TitlePath(folder.File("hearth")));
+    TScopedProgramFile program(TitlePath(folder.File("hearth")));
     const std::string text = "object iStreamed: TStreamedForm\n"
                              "  Width = 320\n"
                              "  Height = 240\n"
@@ -400,7 +400,6 @@ TEST(FormStreamFiles, AWindowIsReadFromTheStreamFileNamedAfterItsClass)
                              "end\n";
     folder.Write("tstreamedform.dfm", StreamTextToBinary(text, "TSTREAMEDFORM"));
     TStreamedForm* form = CreateForm<TStreamedForm>(nullptr);
-    SetProgramFileName(saved);
     EXPECT_EQ(form->Name(), "iStreamed");
     EXPECT_EQ(form->Width(), 320);
     EXPECT_FALSE(form->AutoStart());
