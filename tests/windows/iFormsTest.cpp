@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -115,17 +116,18 @@ protected:
             std::vector<TDisplayMode>{{800, 600, 16, 60}, {800, 600, 32, 60}, {800, 600, 32, 75}, {640, 480, 32, 60}},
             kDesktop);
         applied = source->Applied;
-        SetDisplayModeSource(std::move(source));
+        modes.emplace(std::move(source));
         streams.Add("TSTARTFORM", {{"Width", 400}, {"Height", 300}});
         streams.Add("TQUIETFORM", {{"Width", 200}, {"Height", 100}, {"AutoStart", 0}});
     }
     void TearDown() override
     {
-        SetDisplayModeSource(nullptr);
+        modes.reset();
         Application().ActivationChanged(true);
     }
 
     TFormStreamFake streams;
+    std::optional<TScopedDisplayModes> modes;
     std::shared_ptr<std::vector<TDisplayMode>> applied;
     TLog log;
 };
