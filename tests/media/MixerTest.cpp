@@ -12,6 +12,7 @@
 #include "resources/iLoaders.h"
 #include "stream/StreamConversions.h"
 #include "support/OffscreenApplication.h"
+#include "support/StreamedWindow.h"
 #include "support/TempFolder.h"
 
 #include <QAudioDevice>
@@ -559,10 +560,9 @@ TEST(MixerClasses, AStreamBuildsTheMixerWithItsSounds)
                              "    end\n"
                              "  end\n"
                              "end\n";
-    TMemoryStream stream(StreamTextToBinary(text, "TIFORMA"));
-    ReadComponentStream(window, stream, "TIFORMA");
+    ReadWindowText(window, text);
 
-    auto* mixer = dynamic_cast<TiMixer*>(window.FindComponent("iMixer"));
+    auto* mixer = StreamedPart<TiMixer>(window, "iMixer");
     ASSERT_NE(mixer, nullptr);
     EXPECT_TRUE(mixer->Enabled()); // the device was opened while reading
     EXPECT_EQ(mixer->Pages(), window.FindComponent("pages"));
