@@ -3,7 +3,7 @@
 #include "animation/iActionsControls.h"
 #include "animation/iDirectorsOld.h"
 #include "animation/iMenus.h"
-#include "platform/ClassRegistry.h"
+#include "components/ClassRegistry.h"
 
 void RegisterAnimationClasses()
 {

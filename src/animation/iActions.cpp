@@ -1,9 +1,9 @@
 #include "animation/iActions.h"
 
 #include "core/Exceptions.h"
-#include "platform/ComponentReader.h"
-#include "platform/ComponentWriter.h"
-#include "platform/Properties.h"
+#include "components/ComponentReader.h"
+#include "components/ComponentWriter.h"
+#include "components/Properties.h"
 #include "stream/Scripts.h"
 
 #include <algorithm>

@@ -16,8 +16,8 @@
 
 #include "animation/iDirectorsOld.h"
 #include "core/Methods.h"
-#include "platform/Components.h"
-#include "platform/EnumNames.h"
+#include "components/Components.h"
+#include "components/EnumNames.h"
 #include "stream/StreamValues.h"
 
 #include <cstdint>

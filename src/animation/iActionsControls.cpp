@@ -2,7 +2,7 @@
 
 #include "core/CodePages.h"
 #include "platform/Controls.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 
 #include <cmath>
 

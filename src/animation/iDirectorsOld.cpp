@@ -1,8 +1,8 @@
 #include "animation/iDirectorsOld.h"
 
 #include "core/Exceptions.h"
-#include "platform/ClassRegistry.h"
-#include "platform/Properties.h"
+#include "components/ClassRegistry.h"
+#include "components/Properties.h"
 
 #include <algorithm>
 #include <limits>

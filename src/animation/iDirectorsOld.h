@@ -17,7 +17,7 @@
 
 #include "animation/iTimersOld.h"
 #include "core/Methods.h"
-#include "platform/Components.h"
+#include "components/Components.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "animation/iDirectorsOld.h"
 #include "core/Exceptions.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 #include "platform/Timers.h"
 
 #include <algorithm>

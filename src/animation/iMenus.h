@@ -25,9 +25,9 @@
 // swallowed, so a failing handler cannot stop an animation.
 
 #include "animation/iActions.h"
-#include "platform/Components.h"
-#include "platform/EnumNames.h"
-#include "platform/Events.h"
+#include "components/Components.h"
+#include "components/EnumNames.h"
+#include "components/Events.h"
 #include "platform/MenuClients.h"
 
 #include <cstdint>

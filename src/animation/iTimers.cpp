@@ -1,7 +1,7 @@
 #include "animation/iTimers.h"
 
 #include "platform/Application.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 
 #include <algorithm>
 #include <chrono>

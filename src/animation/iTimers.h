@@ -9,8 +9,8 @@
 // more than 16 ms remain) and always asks to be called again, so the idle
 // loop does not block while a timer is active.
 
-#include "platform/Components.h"
-#include "platform/Events.h"
+#include "components/Components.h"
+#include "components/Events.h"
 
 #include <cstdint>
 #include <vector>

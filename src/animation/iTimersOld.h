@@ -9,9 +9,9 @@
 // that hosts engine timers (TiFormOld); anywhere else its creation raises
 // "TiTimerOld może być używany tylko na TiForm.".
 
-#include "platform/Components.h"
+#include "components/Components.h"
 #include "platform/EngineTimers.h"
-#include "platform/Events.h"
+#include "components/Events.h"
 
 #include <atomic>
 #include <condition_variable>

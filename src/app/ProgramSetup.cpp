@@ -11,11 +11,11 @@
 #include "pages/PageClasses.h"
 #include "pages/SlideShowClasses.h"
 #include "pages/iTransitions.h"
-#include "platform/ClassRegistry.h"
+#include "components/ClassRegistry.h"
 #include "platform/PlatformClasses.h"
 #include "resources/ResourceClasses.h"
-#include "windows/forma.h"
-#include "windows/starter.h"
+#include "windows/MainWindow.h"
+#include "windows/StarterWindow.h"
 
 namespace {
 

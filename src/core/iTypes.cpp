@@ -71,6 +71,7 @@ void TiStateNotifies::Remove(TiStateMethod handler)
 
 int TiStateNotifies::IndexOf(TiStateMethod handler) const
 {
+    // Deliberate: the routine alone decides, not its object, as the title compares handlers.
     const auto found = std::find_if(entries_.begin(), entries_.end(),
                                     [&](const TiStateMethod& entry) { return entry.SameRoutine(handler); });
     return found == entries_.end() ? -1 : static_cast<int>(found - entries_.begin());

@@ -1,7 +1,7 @@
 #include "imaging/EffectClasses.h"
 
 #include "imaging/iEffects.h"
-#include "platform/ClassRegistry.h"
+#include "components/ClassRegistry.h"
 
 void RegisterEffectClasses()
 {

@@ -2,7 +2,7 @@
 // Placement and direction values shared by the graphics of both engines,
 // effect bitmaps, scene items and texts.
 
-#include "platform/EnumNames.h"
+#include "components/EnumNames.h"
 
 enum class TiAlignHorz { ihLeft, ihCenter, ihRight };
 HEARTH_ENUM_NAMES(TiAlignHorz, "ihLeft", "ihCenter", "ihRight");

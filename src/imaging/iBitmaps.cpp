@@ -42,6 +42,7 @@ int64_t StandardRowBytes(int64_t bitsPerPixel, int64_t width)
 }
 
 // The bytes the pixels of a row occupy (1- and 4-bit styles: whole bytes only).
+// Deliberate: a partly used last byte counts as padding, as the title computes it.
 int64_t PixelBytes(int bitsPerPixel, int64_t width)
 {
     return bitsPerPixel < 8 ? width / (8 / bitsPerPixel) : width * (bitsPerPixel / 8);

@@ -1,7 +1,7 @@
 #include "imaging/iEffectMasks.h"
 
 #include "imaging/iBitmapsOld.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 
 #include <exception>
 

@@ -4,7 +4,7 @@
 // bitmap lists. Each knows the windowed container it is drawn in, asks it to
 // redraw when it changes, and loads and unloads its media when its owner does.
 
-#include "platform/Components.h"
+#include "components/Components.h"
 #include "platform/WinControls.h"
 
 class TiLoader;

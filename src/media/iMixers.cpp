@@ -5,8 +5,8 @@
 #include "media/MixerStreamMp3.h"
 #include "media/MixerStreamPlayer.h"
 #include "media/MixerStreamWave.h"
-#include "platform/ClassRegistry.h"
-#include "platform/Properties.h"
+#include "components/ClassRegistry.h"
+#include "components/Properties.h"
 #include "resources/iLoaders.h"
 
 #include <algorithm>

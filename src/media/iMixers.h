@@ -12,9 +12,9 @@
 #include "core/Streams.h"
 #include "core/iTypes.h"
 #include "media/iMixersX.h"
-#include "platform/EnumNames.h"
-#include "platform/Events.h"
-#include "platform/Sets.h"
+#include "components/EnumNames.h"
+#include "components/Events.h"
+#include "components/Sets.h"
 #include "platform/SoundDevice.h"
 #include "platform/Timers.h"
 

@@ -1,6 +1,6 @@
 #include "media/iMixersX.h"
 
-#include "platform/Properties.h"
+#include "components/Properties.h"
 
 const TClassInfo& TiMixerXSound::StaticClassInfo()
 {

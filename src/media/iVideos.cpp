@@ -3,7 +3,7 @@
 #include "core/Exceptions.h"
 #include "core/iFunctions.h"
 #include "media/iXvid.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 
 #include <algorithm>
 

@@ -16,8 +16,8 @@
 #include "core/iTypes.h"
 #include "imaging/iBitmaps.h"
 #include "media/VideoContainer.h"
-#include "platform/Components.h"
-#include "platform/Events.h"
+#include "components/Components.h"
+#include "components/Events.h"
 
 #include <cstdint>
 #include <memory>

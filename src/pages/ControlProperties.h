@@ -4,7 +4,7 @@
 // enter and leave events, the group), followed by a class's own.
 
 #include "platform/Idents.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 
 #include <iterator>
 #include <vector>

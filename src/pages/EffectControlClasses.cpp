@@ -5,7 +5,7 @@
 #include "pages/iEffectImages.h"
 #include "pages/iEffectMaps.h"
 #include "pages/iEffectTextImages.h"
-#include "platform/ClassRegistry.h"
+#include "components/ClassRegistry.h"
 
 void RegisterEffectControlClasses()
 {

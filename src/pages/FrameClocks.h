@@ -6,7 +6,7 @@
 // (AfterShow) and stops when the page starts to go (BeforeHide). At the last
 // frame the animation starts again with Loop, or stops.
 
-#include "platform/Components.h"
+#include "components/Components.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "pages/PageClasses.h"
 
 #include "pages/iPages.h"
-#include "platform/ClassRegistry.h"
+#include "components/ClassRegistry.h"
 
 void RegisterPageClasses()
 {

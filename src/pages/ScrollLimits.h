@@ -7,7 +7,7 @@
 // a move towards an edge that is already passed becomes 0.
 
 #include "core/iRects.h"
-#include "platform/EnumNames.h"
+#include "components/EnumNames.h"
 
 #include <cstdint>
 

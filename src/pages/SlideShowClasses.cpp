@@ -5,7 +5,7 @@
 #include "pages/iEffectRulers.h"
 #include "pages/iEffectScrollers.h"
 #include "pages/iEffectSlideShows.h"
-#include "platform/ClassRegistry.h"
+#include "components/ClassRegistry.h"
 
 void RegisterSlideShowClasses()
 {

@@ -8,7 +8,7 @@
 // sound can then be read from a stream ("SoundEnter = button_enter") and
 // played without the page engine knowing the mixer.
 
-#include "platform/Components.h"
+#include "components/Components.h"
 
 class TiPlayableSound : public TComponent {
     HEARTH_CLASS(TiPlayableSound, TComponent)

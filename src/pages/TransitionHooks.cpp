@@ -3,7 +3,7 @@
 #include "pages/iPages.h"
 #include "pages/iTransitions.h"
 #include "platform/Idents.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 
 #include <algorithm>
 

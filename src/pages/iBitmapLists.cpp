@@ -3,7 +3,7 @@
 #include "core/Exceptions.h"
 #include "imaging/iBitmapsOld.h"
 #include "pages/PictureFiles.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 
 #include <algorithm>
 

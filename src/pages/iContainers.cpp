@@ -4,7 +4,7 @@
 #include "pages/iPages.h"
 #include "platform/Canvases.h"
 #include "platform/Idents.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 
 #include <cstdint>
 #include <vector>

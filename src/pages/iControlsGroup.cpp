@@ -3,7 +3,7 @@
 #include "pages/iControls.h"
 
 #include "core/Exceptions.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 
 #include <algorithm>
 

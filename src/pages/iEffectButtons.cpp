@@ -4,7 +4,7 @@
 #include "pages/iPages.h"
 #include "platform/Forms.h"
 #include "platform/MenuClients.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 #include "platform/Timers.h"
 #include "resources/iLoaders.h"
 

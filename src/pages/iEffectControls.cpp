@@ -1,7 +1,7 @@
 #include "pages/iEffectControls.h"
 
 #include "imaging/iEffects.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 
 #include <exception>
 

@@ -5,7 +5,7 @@
 #include "pages/EasedOffsets.h"
 #include "pages/iEffectGroups.h"
 #include "platform/Idents.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 
 #include <algorithm>
 #include <limits>

@@ -18,8 +18,8 @@
 #include "core/iColors.h"
 #include "core/iRects.h"
 #include "imaging/iAligns.h"
-#include "platform/Components.h"
-#include "platform/EnumNames.h"
+#include "components/Components.h"
+#include "components/EnumNames.h"
 
 #include <cstdint>
 #include <vector>

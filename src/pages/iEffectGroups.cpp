@@ -1,6 +1,6 @@
 #include "pages/iEffectGroups.h"
 
-#include "platform/Properties.h"
+#include "components/Properties.h"
 
 const TClassInfo& TiEffectGroup::StaticClassInfo()
 {

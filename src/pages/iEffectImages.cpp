@@ -1,7 +1,7 @@
 #include "pages/iEffectImages.h"
 
 #include "imaging/iBitmapsOld.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "imaging/iBitmapsOld.h"
 #include "platform/Idents.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 
 const TClassInfo& TiEffectMap::StaticClassInfo()
 {

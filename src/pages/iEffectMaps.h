@@ -8,7 +8,7 @@
 
 #include "core/StringLists.h"
 #include "pages/iEffectControls.h"
-#include "platform/Sets.h"
+#include "components/Sets.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "pages/iEffectScrollers.h"
 
 #include "imaging/iBitmapsOld.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 
 #include <algorithm>
 #include <cmath>

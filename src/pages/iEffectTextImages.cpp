@@ -3,7 +3,7 @@
 #include "imaging/iBitmapsOld.h"
 #include "platform/Canvases.h"
 #include "platform/Idents.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 
 const TClassInfo& TiEffectTextImage::StaticClassInfo()
 {

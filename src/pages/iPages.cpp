@@ -9,7 +9,7 @@
 #include "imaging/iBitmapsOld.h"
 #include "platform/Canvases.h"
 #include "platform/Forms.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 #include "platform/Screens.h"
 
 const TClassInfo& TiPagesProperty::StaticClassInfo()

@@ -5,7 +5,7 @@
 #include "animation/iDirectorsOld.h"
 #include "pages/Swallowed.h"
 #include "platform/MenuClients.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 
 namespace {
 

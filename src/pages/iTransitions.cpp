@@ -3,7 +3,7 @@
 #include "pages/iTransitions.h"
 
 #include "pages/TransitionRandom.h"
-#include "platform/ClassRegistry.h"
+#include "components/ClassRegistry.h"
 
 namespace {
 

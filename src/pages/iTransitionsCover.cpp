@@ -4,6 +4,7 @@
 
 #include "core/iFunctions.h"
 #include "imaging/iBitmapsOld.h"
+#include "pages/TransitionAxes.h"
 #include "pages/TransitionOwners.h"
 #include "pages/TransitionParts.h"
 #include "pages/iTransitions.h"
@@ -94,36 +95,20 @@ void TiTransitionCover::SetStep(int32_t step)
     const int32_t w = cache.VisibleWidth(), h = cache.VisibleHeight();
     const int32_t band = std::max(0, Size());
     // The target's part that appeared, the band ahead of it, and what to repaint.
+    // Along the axis: q and r bound the revealed part, the band runs ahead.
+    const TTransitionAxis axis(Direction());
+    const int32_t l = axis.Along(w, h), across = axis.Across(w, h);
     TRect revealed, bar, changed;
-    switch (Direction()) {
-    case TiDirection::idUp: {
-        const int32_t q = Round(h * from), r = Round(h * to.Fraction());
-        revealed = MakeRect(0, q, w, r - q);
-        bar = MakeRect(0, r, w, band);
-        changed = MakeRect(0, q, w, r + band - q);
-        break;
-    }
-    case TiDirection::idRight: {
-        const int32_t r = Round(w * (1 - from)), q = Round(w * (1 - to.Fraction()));
-        revealed = MakeRect(q, 0, r - q, h);
-        bar = MakeRect(q - band, 0, band, h);
-        changed = MakeRect(q - band, 0, r + band - q, h);
-        break;
-    }
-    case TiDirection::idDown: {
-        const int32_t r = Round(h * (1 - from)), q = Round(h * (1 - to.Fraction()));
-        revealed = MakeRect(0, q, w, r - q);
-        bar = MakeRect(0, q - band, w, band);
-        changed = MakeRect(0, q - band, w, r + band - q);
-        break;
-    }
-    case TiDirection::idLeft: {
-        const int32_t q = Round(w * from), r = Round(w * to.Fraction());
-        revealed = MakeRect(q, 0, r - q, h);
-        bar = MakeRect(r, 0, band, h);
-        changed = MakeRect(q, 0, r + band - q, h);
-        break;
-    }
+    if (axis.Forward()) {
+        const int32_t r = Round(l * (1 - from)), q = Round(l * (1 - to.Fraction()));
+        revealed = axis.Band(q, r - q, 0, across);
+        bar = axis.Band(q - band, band, 0, across);
+        changed = axis.Band(q - band, r + band - q, 0, across);
+    } else {
+        const int32_t q = Round(l * from), r = Round(l * to.Fraction());
+        revealed = axis.Band(q, r - q, 0, across);
+        bar = axis.Band(r, band, 0, across);
+        changed = axis.Band(q, r + band - q, 0, across);
     }
     if (!RectEmpty(revealed))
         CopyFromTarget(revealed);
@@ -163,41 +148,26 @@ TiTransitionCoverTwice::TWipe TiTransitionCoverTwice::WipeAt(const TiTransitionF
     auto back = [&](int32_t length) {
         return first ? Round((1 - 2 * s / n) * length) : Round(length * (2 * s / n - 1));
     };
-    const int32_t iw = picture.VisibleWidth(), ih = picture.VisibleHeight();
-    const int32_t shownW = std::min(iw, area.Width), shownH = std::min(ih, area.Height);
-    const int32_t x = area.Left, y = area.Top, bar = Size();
+    const TTransitionAxis axis(Direction());
+    const int32_t length = axis.Length(picture);
+    const int32_t shown = std::min(length, axis.Along(area.Width, area.Height));
+    const int32_t shownAcross = std::min(axis.Across(picture.VisibleWidth(), picture.VisibleHeight()),
+                                         axis.Across(area.Width, area.Height));
+    const int32_t start = axis.Along(area.Left, area.Top), side = axis.Across(area.Left, area.Top);
+    const int32_t breadth = axis.Across(area.Width, area.Height), bar = Size();
     // At the middle the bar stands just inside the picture's far edge.
     const int32_t middle = 2 * frame.Step == frame.Steps ? bar : 0;
     TWipe wipe;
-    switch (Direction()) {
-    case TiDirection::idUp: {
-        const int32_t t = along(ih);
-        wipe.Part = MakeRect(0, t, shownW, shownH - t);
-        wipe.Edge = t;
-        wipe.Bar = MakeRect(x, y + t - middle, area.Width, bar);
-        break;
-    }
-    case TiDirection::idRight: {
-        const int32_t e = std::min(back(iw), shownW);
-        wipe.Part = MakeRect(0, 0, e, shownH);
+    if (axis.Forward()) {
+        const int32_t e = std::min(back(length), shown);
+        wipe.Part = axis.Band(0, e, 0, shownAcross);
         wipe.Edge = e;
-        wipe.Bar = MakeRect(x + e - bar + middle, y, bar, area.Height);
-        break;
-    }
-    case TiDirection::idDown: {
-        const int32_t g = std::min(back(ih), shownH);
-        wipe.Part = MakeRect(0, 0, shownW, g);
-        wipe.Edge = g;
-        wipe.Bar = MakeRect(x, y + g - bar + middle, area.Width, bar);
-        break;
-    }
-    case TiDirection::idLeft: {
-        const int32_t l = along(iw);
-        wipe.Part = MakeRect(l, 0, shownW - l, shownH);
-        wipe.Edge = l;
-        wipe.Bar = MakeRect(x + l - middle, y, bar, area.Height);
-        break;
-    }
+        wipe.Bar = axis.Band(start + e - bar + middle, bar, side, breadth);
+    } else {
+        const int32_t e = along(length);
+        wipe.Part = axis.Band(e, shown - e, 0, shownAcross);
+        wipe.Edge = e;
+        wipe.Bar = axis.Band(start + e - middle, bar, side, breadth);
     }
     return wipe;
 }
@@ -237,7 +207,6 @@ void TiTransitionCoverTwice::SetStep(int32_t step)
     // lies on either side of the edge, and moves by its size at the middle).
     const int32_t bar = std::max(0, Size());
     const int32_t first = std::min(a, b) - bar, end = std::max(a, b) + bar;
-    const bool vertical = Direction() == TiDirection::idUp || Direction() == TiDirection::idDown;
-    InvalidateOwnerRect(owner, vertical ? MakeRect(0, first, owner->Width(), end - first)
-                                        : MakeRect(first, 0, end - first, owner->Height()));
+    const TTransitionAxis axis(Direction());
+    InvalidateOwnerRect(owner, axis.Band(first, end - first, 0, axis.Across(owner->Width(), owner->Height())));
 }

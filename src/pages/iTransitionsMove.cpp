@@ -4,6 +4,7 @@
 
 #include "core/iFunctions.h"
 #include "imaging/iBitmapsOld.h"
+#include "pages/TransitionAxes.h"
 #include "pages/TransitionParts.h"
 #include "pages/iTransitions.h"
 
@@ -38,6 +39,30 @@ void DrawWhole(TiBitmap24& buffer, const TiBitmap24* picture, int32_t x, int32_t
         picture->Draw(buffer, x, y);
 }
 
+// The pieces below place things at a distance along the transition's axis:
+// on a drawing target from its corner, in a buffer from the rectangle's.
+
+// The picture's slice [first, end) along the axis, to at on the drawing target.
+void SliceToDC(TCanvas& dc, const TTransitionAxis& axis, TiBitmap24& picture, int32_t first, int32_t end,
+               int32_t at)
+{
+    CopyToDC(dc, picture, axis.Slice(picture, first, end), axis.X(0, at), axis.Y(0, at));
+}
+
+// The picture's slice [first, end) along the axis, to at in the buffer's rectangle.
+void SliceToBuffer(TiBitmap24& buffer, const TRect& rect, const TTransitionAxis& axis, const TiBitmap24& picture,
+                   int32_t first, int32_t end, int32_t at)
+{
+    CopyToBuffer(buffer, picture, axis.Slice(picture, first, end), axis.X(rect.Left, at), axis.Y(rect.Top, at));
+}
+
+// A whole picture, when there is one, to at in the buffer's rectangle.
+void WholeToBuffer(TiBitmap24& buffer, const TRect& rect, const TTransitionAxis& axis, const TiBitmap24* picture,
+                   int32_t at)
+{
+    DrawWhole(buffer, picture, axis.X(rect.Left, at), axis.Y(rect.Top, at));
+}
+
 } // namespace
 
 // --- Push: both pictures move ---
@@ -54,63 +79,34 @@ void TiTransitionPush::PaintToDC(TCanvas& dc)
     if (!p.Both())
         return;
     const double f = PaintFrame().Fraction();
-    switch (Direction()) {
-    case TiDirection::idUp: {
-        const int32_t c = Round(p.SH * (1 - f));
-        CopyToDC(dc, *p.S, PictureRows(*p.S, 0, c), 0, p.SH - c);
-        CopyToDC(dc, *p.T, PictureRows(*p.T, c, p.TH), 0, 0);
-        break;
-    }
-    case TiDirection::idRight: {
-        const int32_t c = Round(p.SW * f);
-        CopyToDC(dc, *p.S, PictureColumns(*p.S, c, p.SW), 0, 0);
-        CopyToDC(dc, *p.T, PictureColumns(*p.T, 0, c), p.TW - c, 0);
-        break;
-    }
-    case TiDirection::idDown: {
-        const int32_t c = Round(p.SH * f);
-        CopyToDC(dc, *p.S, PictureRows(*p.S, c, p.SH), 0, 0);
-        CopyToDC(dc, *p.T, PictureRows(*p.T, 0, c), 0, p.TH - c);
-        break;
-    }
-    case TiDirection::idLeft: {
-        const int32_t c = Round(p.SW * (1 - f));
-        CopyToDC(dc, *p.S, PictureColumns(*p.S, 0, c), p.SW - c, 0);
-        CopyToDC(dc, *p.T, PictureColumns(*p.T, c, p.TW), 0, 0);
-        break;
-    }
+    const TTransitionAxis axis(Direction());
+    const int32_t ls = axis.Length(*p.S), lt = axis.Length(*p.T);
+    // c: where the source is cut, measured on the source.
+    if (axis.Forward()) {
+        const int32_t c = Round(ls * f);
+        SliceToDC(dc, axis, *p.S, c, ls, 0);
+        SliceToDC(dc, axis, *p.T, 0, c, lt - c);
+    } else {
+        const int32_t c = Round(ls * (1 - f));
+        SliceToDC(dc, axis, *p.S, 0, c, ls - c);
+        SliceToDC(dc, axis, *p.T, c, lt, 0);
     }
 }
 
 void TiTransitionPush::PaintToBuffer(TiBitmap24& buffer, const TRect& rect)
 {
     const double f = PaintFrame().Fraction();
-    const int32_t x = rect.Left, y = rect.Top, w = rect.Width, h = rect.Height;
-    switch (Direction()) {
-    case TiDirection::idUp: {
-        const int32_t off = Round(h * f);
-        DrawWhole(buffer, Source(), x, y + off);
-        DrawWhole(buffer, Target(), x, y + off - h);
-        break;
-    }
-    case TiDirection::idRight: {
-        const int32_t off = Round(w * (1 - f));
-        DrawWhole(buffer, Source(), x + off - w, y);
-        DrawWhole(buffer, Target(), x + off, y);
-        break;
-    }
-    case TiDirection::idDown: {
-        const int32_t off = Round(h * (1 - f));
-        DrawWhole(buffer, Source(), x, y + off - h);
-        DrawWhole(buffer, Target(), x, y + off);
-        break;
-    }
-    case TiDirection::idLeft: {
-        const int32_t off = Round(w * f);
-        DrawWhole(buffer, Source(), x + off, y);
-        DrawWhole(buffer, Target(), x + off - w, y);
-        break;
-    }
+    const TTransitionAxis axis(Direction());
+    const int32_t l = axis.Along(rect.Width, rect.Height);
+    // off: where the target meets the source, from the rectangle's start.
+    if (axis.Forward()) {
+        const int32_t off = Round(l * (1 - f));
+        WholeToBuffer(buffer, rect, axis, Source(), off - l);
+        WholeToBuffer(buffer, rect, axis, Target(), off);
+    } else {
+        const int32_t off = Round(l * f);
+        WholeToBuffer(buffer, rect, axis, Source(), off);
+        WholeToBuffer(buffer, rect, axis, Target(), off - l);
     }
 }
 
@@ -129,27 +125,14 @@ void TiTransitionEject::PaintToDC(TCanvas& dc)
     if (!p.Both())
         return;
     const double f = PaintFrame().Fraction();
-    switch (Direction()) {
-    case TiDirection::idUp: {
-        const int32_t d = Round(p.SH * (1 - f));
-        CopyToDC(dc, *p.T, PictureRows(*p.T, d, p.TH), 0, 0);
-        break;
-    }
-    case TiDirection::idRight: {
-        const int32_t e = Round(p.SW * f);
-        CopyToDC(dc, *p.T, PictureColumns(*p.T, 0, e), p.TW - e, 0);
-        break;
-    }
-    case TiDirection::idDown: {
-        const int32_t e = Round(p.SH * f);
-        CopyToDC(dc, *p.T, PictureRows(*p.T, 0, e), 0, p.TH - e);
-        break;
-    }
-    case TiDirection::idLeft: {
-        const int32_t e = Round(p.SW * (1 - f));
-        CopyToDC(dc, *p.T, PictureColumns(*p.T, e, p.TW), 0, 0);
-        break;
-    }
+    const TTransitionAxis axis(Direction());
+    const int32_t ls = axis.Length(*p.S), lt = axis.Length(*p.T);
+    if (axis.Forward()) {
+        const int32_t e = Round(ls * f);
+        SliceToDC(dc, axis, *p.T, 0, e, lt - e);
+    } else {
+        const int32_t e = Round(ls * (1 - f));
+        SliceToDC(dc, axis, *p.T, e, lt, 0);
     }
 }
 
@@ -157,37 +140,19 @@ void TiTransitionEject::PaintToBuffer(TiBitmap24& buffer, const TRect& rect)
 {
     const TPictures p(Source(), Target());
     const double f = PaintFrame().Fraction();
-    const int32_t x = rect.Left, y = rect.Top, w = rect.Width, h = rect.Height;
-    // The part of the source not yet covered stays in place.
-    switch (Direction()) {
-    case TiDirection::idUp: {
-        const int32_t e = Round(h * (1 - f));
+    const TTransitionAxis axis(Direction());
+    const int32_t l = axis.Along(rect.Width, rect.Height);
+    // The part of the source not yet covered stays in place; e: the target's edge.
+    if (axis.Forward()) {
+        const int32_t e = Round(l * f);
         if (p.S)
-            CopyToBuffer(buffer, *p.S, PictureRows(*p.S, 0, e), x, y);
-        DrawWhole(buffer, p.T, x, y + e);
-        break;
-    }
-    case TiDirection::idRight: {
-        const int32_t e = Round(w * f);
+            SliceToBuffer(buffer, rect, axis, *p.S, e, l, e);
+        WholeToBuffer(buffer, rect, axis, p.T, e - l);
+    } else {
+        const int32_t e = Round(l * (1 - f));
         if (p.S)
-            CopyToBuffer(buffer, *p.S, PictureColumns(*p.S, e, w), x + e, y);
-        DrawWhole(buffer, p.T, x + e - w, y);
-        break;
-    }
-    case TiDirection::idDown: {
-        const int32_t e = Round(h * f);
-        if (p.S)
-            CopyToBuffer(buffer, *p.S, PictureRows(*p.S, e, h), x, y + e);
-        DrawWhole(buffer, p.T, x, y + e - h);
-        break;
-    }
-    case TiDirection::idLeft: {
-        const int32_t e = Round(w * (1 - f));
-        if (p.S)
-            CopyToBuffer(buffer, *p.S, PictureColumns(*p.S, 0, e), x, y);
-        DrawWhole(buffer, p.T, x + e, y);
-        break;
-    }
+            SliceToBuffer(buffer, rect, axis, *p.S, 0, e, 0);
+        WholeToBuffer(buffer, rect, axis, p.T, e);
     }
 }
 
@@ -205,31 +170,16 @@ void TiTransitionHide::PaintToDC(TCanvas& dc)
     if (!p.Both())
         return;
     const double f = PaintFrame().Fraction();
-    switch (Direction()) {
-    case TiDirection::idUp: {
-        const int32_t c = Round(p.SH * f);
-        CopyToDC(dc, *p.S, PictureRows(*p.S, c, p.SH), 0, 0);
-        CopyToDC(dc, *p.T, PictureRows(*p.T, p.TH - c, p.TH), 0, p.TH - c);
-        break;
-    }
-    case TiDirection::idRight: {
-        const int32_t c = Round(p.SW * f);
-        CopyToDC(dc, *p.S, PictureColumns(*p.S, 0, p.SW - c), c, 0);
-        CopyToDC(dc, *p.T, PictureColumns(*p.T, 0, c), 0, 0);
-        break;
-    }
-    case TiDirection::idDown: {
-        const int32_t c = Round(p.SH * f);
-        CopyToDC(dc, *p.S, PictureRows(*p.S, 0, p.SH - c), 0, c);
-        CopyToDC(dc, *p.T, PictureRows(*p.T, 0, c), 0, 0);
-        break;
-    }
-    case TiDirection::idLeft: {
-        const int32_t c = Round(p.SW * f);
-        CopyToDC(dc, *p.S, PictureColumns(*p.S, c, p.SW), 0, 0);
-        CopyToDC(dc, *p.T, PictureColumns(*p.T, p.TW - c, p.TW), p.TW - c, 0);
-        break;
-    }
+    const TTransitionAxis axis(Direction());
+    const int32_t ls = axis.Length(*p.S), lt = axis.Length(*p.T);
+    // c: how far the source has gone.
+    const int32_t c = Round(ls * f);
+    if (axis.Forward()) {
+        SliceToDC(dc, axis, *p.S, 0, ls - c, c);
+        SliceToDC(dc, axis, *p.T, 0, c, 0);
+    } else {
+        SliceToDC(dc, axis, *p.S, c, ls, 0);
+        SliceToDC(dc, axis, *p.T, lt - c, lt, lt - c);
     }
 }
 
@@ -239,32 +189,17 @@ void TiTransitionHide::PaintToBuffer(TiBitmap24& buffer, const TRect& rect)
     if (!p.Both())
         return;
     const double f = PaintFrame().Fraction();
-    const int32_t x = rect.Left, y = rect.Top;
-    switch (Direction()) {
-    case TiDirection::idUp: {
-        const int32_t e = Round(p.SH * (1 - f));
-        DrawWhole(buffer, p.S, x, y + e - p.SH);
-        CopyToBuffer(buffer, *p.T, PictureRows(*p.T, e, p.TH), x, y + e);
-        break;
-    }
-    case TiDirection::idRight: {
-        const int32_t e = Round(p.SW * f);
-        DrawWhole(buffer, p.S, x + e, y);
-        CopyToBuffer(buffer, *p.T, PictureColumns(*p.T, 0, e), x, y);
-        break;
-    }
-    case TiDirection::idDown: {
-        const int32_t e = Round(p.SH * f);
-        DrawWhole(buffer, p.S, x, y + e);
-        CopyToBuffer(buffer, *p.T, PictureRows(*p.T, 0, e), x, y);
-        break;
-    }
-    case TiDirection::idLeft: {
-        const int32_t e = Round(p.SW * (1 - f));
-        DrawWhole(buffer, p.S, x + e - p.SW, y);
-        CopyToBuffer(buffer, *p.T, PictureColumns(*p.T, e, p.TW), x + e, y);
-        break;
-    }
+    const TTransitionAxis axis(Direction());
+    const int32_t ls = axis.Length(*p.S), lt = axis.Length(*p.T);
+    // e: the source's trailing edge.
+    if (axis.Forward()) {
+        const int32_t e = Round(ls * f);
+        WholeToBuffer(buffer, rect, axis, p.S, e);
+        SliceToBuffer(buffer, rect, axis, *p.T, 0, e, 0);
+    } else {
+        const int32_t e = Round(ls * (1 - f));
+        WholeToBuffer(buffer, rect, axis, p.S, e - ls);
+        SliceToBuffer(buffer, rect, axis, *p.T, e, lt, e);
     }
 }
 
@@ -289,14 +224,14 @@ void TiTransitionLines::PaintToDC(TCanvas& dc)
     if (!t || frame.Step == 0)
         return;
     const int32_t s = frame.Step, n = frame.Steps;
-    const bool rows = Direction() == TiDirection::idUp || Direction() == TiDirection::idDown;
+    const TTransitionAxis axis(Direction());
     const int32_t bands = std::max(1, size_);
-    const int32_t across = rows ? t->VisibleHeight() : t->VisibleWidth();
+    const int32_t across = axis.Length(*t);
     // A picture narrower than the band count gets bands of one pixel.
     const int32_t band = std::max(1, across / bands);
     // The strip that appeared since the step before, within a band.
     int32_t first, end;
-    if (Direction() == TiDirection::idUp || Direction() == TiDirection::idLeft) {
+    if (!axis.Forward()) {
         first = Round(double(int64_t(s - 1) * band) / n);
         end = Round(band * (double(s) / n));
     } else {
@@ -305,12 +240,8 @@ void TiTransitionLines::PaintToDC(TCanvas& dc)
     }
     // Bands follow one another to the far edge: what is left after the last
     // whole band gets its strips too, however wide it is.
-    for (int64_t at = first; at < across; at += band) {
-        if (rows)
-            CopyToDC(dc, *t, PictureRows(*t, int32_t(at), int32_t(at) + end - first), 0, int32_t(at));
-        else
-            CopyToDC(dc, *t, PictureColumns(*t, int32_t(at), int32_t(at) + end - first), int32_t(at), 0);
-    }
+    for (int64_t at = first; at < across; at += band)
+        SliceToDC(dc, axis, *t, int32_t(at), int32_t(at) + end - first, int32_t(at));
 }
 
 void TiTransitionLines::PaintToBuffer(TiBitmap24& buffer, const TRect& rect)
@@ -319,30 +250,19 @@ void TiTransitionLines::PaintToBuffer(TiBitmap24& buffer, const TRect& rect)
     if (!p.Both())
         return;
     const TiTransitionFrame frame = PaintFrame();
-    const int32_t x = rect.Left, y = rect.Top, w = rect.Width, h = rect.Height;
     const int32_t period = std::max(1, size_);
     const int32_t thick = Round(double(int64_t(frame.Step) * period) / frame.Steps);
-    p.S->Draw(buffer, x, y);
+    p.S->Draw(buffer, rect.Left, rect.Top);
     if (thick <= 0)
         return;
-    switch (Direction()) {
-    case TiDirection::idUp:
-        for (int64_t at = 0; at < h; at += period)
-            CopyToBuffer(buffer, *p.T, PictureRows(*p.T, int32_t(at), int32_t(at) + thick), x, y + int32_t(at));
-        break;
-    case TiDirection::idLeft:
-        for (int64_t at = 0; at < w; at += period)
-            CopyToBuffer(buffer, *p.T, PictureColumns(*p.T, int32_t(at), int32_t(at) + thick), x + int32_t(at), y);
-        break;
-    case TiDirection::idRight:
-        for (int64_t at = w; at >= 0; at -= period)
-            CopyToBuffer(buffer, *p.T, PictureColumns(*p.T, int32_t(at) - thick, int32_t(at)),
-                         x + int32_t(at) - thick, y);
-        break;
-    case TiDirection::idDown:
-        for (int64_t at = h; at >= 0; at -= period)
-            CopyToBuffer(buffer, *p.T, PictureRows(*p.T, int32_t(at) - thick, int32_t(at)), x,
-                         y + int32_t(at) - thick);
-        break;
+    const TTransitionAxis axis(Direction());
+    const int32_t l = axis.Along(rect.Width, rect.Height);
+    // The bands grow from their edges on the side the transition comes from.
+    if (axis.Forward()) {
+        for (int64_t at = l; at >= 0; at -= period)
+            SliceToBuffer(buffer, rect, axis, *p.T, int32_t(at) - thick, int32_t(at), int32_t(at) - thick);
+    } else {
+        for (int64_t at = 0; at < l; at += period)
+            SliceToBuffer(buffer, rect, axis, *p.T, int32_t(at), int32_t(at) + thick, int32_t(at));
     }
 }

@@ -8,7 +8,7 @@
 // meanwhile) instead of letting the loop wait for the next message.
 
 #include "core/Objects.h"
-#include "platform/Events.h"
+#include "components/Events.h"
 
 #include <exception>
 #include <functional>

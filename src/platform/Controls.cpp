@@ -4,7 +4,7 @@
 
 #include "platform/Forms.h"
 #include "platform/MouseTracking.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 #include "platform/WinControls.h"
 
 const TClassInfo& TControl::StaticClassInfo()

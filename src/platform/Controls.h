@@ -12,10 +12,10 @@
 #include "core/iColors.h"
 #include "core/iPoints.h"
 #include "core/iRects.h"
-#include "platform/Components.h"
+#include "components/Components.h"
 #include "platform/Cursors.h"
-#include "platform/EnumNames.h"
-#include "platform/Events.h"
+#include "components/EnumNames.h"
+#include "components/Events.h"
 #include "platform/Input.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "platform/EngineTimers.h"
 
-#include "platform/Components.h"
+#include "components/Components.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/OwnerDraw.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 #include "platform/Widgets.h"
 
 #include <QAbstractItemView>

@@ -4,7 +4,7 @@
 #include "platform/CanvasDevices.h"
 #include "core/StringLists.h"
 #include "platform/Idents.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 #include "platform/QtBridge.h"
 #include "platform/Widgets.h"
 

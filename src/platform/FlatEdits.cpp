@@ -1,7 +1,7 @@
 #include "platform/FlatEdits.h"
 
 #include "platform/Application.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 
 #include <QLineEdit>
 #include <QTimer>

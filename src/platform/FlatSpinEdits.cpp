@@ -1,7 +1,7 @@
 #include "platform/FlatSpinEdits.h"
 
 #include "platform/Application.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 #include "platform/Widgets.h"
 
 #include <QDoubleSpinBox>

@@ -1,7 +1,7 @@
 #include "platform/Fonts.h"
 
 #include "platform/Idents.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 
 #include <cmath>
 

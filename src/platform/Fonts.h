@@ -10,10 +10,10 @@
 
 #include "core/CodePages.h"
 #include "core/iColors.h"
-#include "platform/Components.h"
-#include "platform/EnumNames.h"
-#include "platform/Events.h"
-#include "platform/Sets.h"
+#include "components/Components.h"
+#include "components/EnumNames.h"
+#include "components/Events.h"
+#include "components/Sets.h"
 
 #include <cstdint>
 #include <string>

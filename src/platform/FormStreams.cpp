@@ -3,7 +3,7 @@
 #include "core/CodePages.h"
 #include "core/Exceptions.h"
 #include "core/Files.h"
-#include "platform/ComponentReader.h"
+#include "components/ComponentReader.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/Canvases.h"
 #include "platform/FormStreams.h"
 #include "platform/Idents.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 #include "platform/QtBridge.h"
 #include "platform/Screens.h"
 #include "platform/Widgets.h"

@@ -5,7 +5,7 @@
 //
 //     Property("Color", &TiContainer::Color, &TiContainer::SetColor).WithIdents(&ColorIdents())
 
-#include "platform/PropertyInfo.h"
+#include "components/PropertyInfo.h"
 
 const TIntegerIdents& ColorIdents();
 const TIntegerIdents& CursorIdents();

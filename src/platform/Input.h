@@ -4,9 +4,9 @@
 // the standard mouse and key events.
 
 #include "core/iPoints.h"
-#include "platform/EnumNames.h"
-#include "platform/Events.h"
-#include "platform/Sets.h"
+#include "components/EnumNames.h"
+#include "components/Events.h"
+#include "components/Sets.h"
 
 #include <cstdint>
 

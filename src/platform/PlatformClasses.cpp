@@ -1,6 +1,6 @@
 #include "platform/PlatformClasses.h"
 
-#include "platform/ClassRegistry.h"
+#include "components/ClassRegistry.h"
 #include "platform/FlatComboBoxes.h"
 #include "platform/FlatEdits.h"
 #include "platform/FlatListBoxes.h"

@@ -2,7 +2,7 @@
 
 #include "core/Exceptions.h"
 #include "platform/CanvasDevices.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 #include "platform/QtBridge.h"
 
 #include <QPageLayout>

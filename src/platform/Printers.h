@@ -4,8 +4,8 @@
 // the printer's canvas between BeginDoc and EndDoc.
 
 #include "platform/Canvases.h"
-#include "platform/Components.h"
-#include "platform/Events.h"
+#include "components/Components.h"
+#include "components/Events.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "platform/Timers.h"
 
 #include "platform/Application.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 
 #include <QTimer>
 

@@ -4,8 +4,8 @@
 // message loop (a slow handler delays the next firing; firings do not pile
 // up).
 
-#include "platform/Components.h"
-#include "platform/Events.h"
+#include "components/Components.h"
+#include "components/Events.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "platform/Canvases.h"
 #include "platform/Forms.h"
 #include "platform/MouseTracking.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 #include "platform/QtBridge.h"
 #include "platform/Widgets.h"
 

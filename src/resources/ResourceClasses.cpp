@@ -1,6 +1,6 @@
 #include "resources/ResourceClasses.h"
 
-#include "platform/ClassRegistry.h"
+#include "components/ClassRegistry.h"
 #include "resources/iFilers.h"
 #include "resources/iLoaders.h"
 #include "resources/iStorages.h"

@@ -3,7 +3,7 @@
 // Storage3, a director filer's Storage to Storage5). Unset places and
 // destroyed archives are skipped.
 
-#include "platform/Components.h"
+#include "components/Components.h"
 #include "resources/iStorages.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 
 #include "core/Exceptions.h"
 #include "core/Files.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 #include "resources/ResourcePaths.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // TiDirectorFiler asks up to six archives first.
 
 #include "core/Streams.h"
-#include "platform/Components.h"
+#include "components/Components.h"
 #include "resources/StorageChains.h"
 #include "resources/iStorages.h"
 

@@ -1,7 +1,7 @@
 #include "resources/iLoaders.h"
 
 #include "core/Files.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 #include "resources/ResourcePaths.h"
 
 void TiLoaderRelease::operator()(TStream* stream) const

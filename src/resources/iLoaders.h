@@ -6,7 +6,7 @@
 
 #include "core/Streams.h"
 #include "core/StringLists.h"
-#include "platform/Components.h"
+#include "components/Components.h"
 #include "resources/StorageChains.h"
 #include "resources/iStorages.h"
 

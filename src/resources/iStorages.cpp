@@ -2,7 +2,7 @@
 
 #include "core/CodePages.h"
 #include "core/Files.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 #include "resources/RawResources.h"
 #include "resources/ResourcePaths.h"
 #include "resources/StorageFormat.h"
@@ -216,6 +216,7 @@ void TiStorage::ReadDirectory()
     int32_t count = 0;
     if (!SeekDirectory(count)) {
         ClearDirectory();
+        // Deliberate: the archive stays open (Opened, no entries), as the title leaves it.
         throw TiStorageException::BadFormat();
     }
     // A directory cut short ends at the last entry that could be read whole.

@@ -14,7 +14,7 @@
 #include "core/Exceptions.h"
 #include "core/Streams.h"
 #include "core/iStrings.h"
-#include "platform/Components.h"
+#include "components/Components.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 // A component that is missing, or is of another class than the window
 // expects, is absent: the window does what it can without it.
 
-#include "platform/Components.h"
+#include "components/Components.h"
 
 #include <string>
 

@@ -15,7 +15,7 @@
 // An error escaping 3 or 4 releases the guard, is swallowed, and the
 // program ends normally; nothing is shown.
 
-#include "platform/Components.h"
+#include "components/Components.h"
 #include "platform/Forms.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/FormClients.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 #include "platform/Screens.h"
 
 

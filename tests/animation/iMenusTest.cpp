@@ -4,8 +4,8 @@
 #include "iActionsTestTargets.h"
 
 #include "animation/iMenus.h"
-#include "platform/ComponentReader.h"
-#include "platform/ComponentWriter.h"
+#include "components/ComponentReader.h"
+#include "components/ComponentWriter.h"
 #include "platform/Timers.h"
 #include "stream/TextReader.h"
 

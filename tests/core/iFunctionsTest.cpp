@@ -4,6 +4,7 @@
 #include "core/iFunctions.h"
 
 #include "ErrorText.h"
+#include "support/ScopedHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <vector>
 
 TEST(Clamp, AboveMaxWinsOverBelowMin)
@@ -199,17 +201,18 @@ class Shell : public testing::Test {
 protected:
     void SetUp() override
     {
-        SetShellOpenHandler([this](const TShellRequest& request) {
+        shell.emplace([this](const TShellRequest& request) {
             requests.push_back(request);
             return accept;
         });
     }
     void TearDown() override
     {
-        SetShellOpenHandler(nullptr);
+        shell.reset();
         SetApplicationWindow(0);
     }
 
+    std::optional<TScopedShellOpen> shell;
     std::vector<TShellRequest> requests;
     bool accept = true;
 };

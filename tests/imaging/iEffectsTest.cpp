@@ -2,10 +2,10 @@
 
 #include "imaging/EffectClasses.h"
 #include "imaging/iEffects.h"
-#include "platform/ClassRegistry.h"
-#include "platform/ComponentReader.h"
-#include "platform/ComponentWriter.h"
-#include "platform/Properties.h"
+#include "components/ClassRegistry.h"
+#include "components/ComponentReader.h"
+#include "components/ComponentWriter.h"
+#include "components/Properties.h"
 #include "stream/StreamErrors.h"
 
 #include <gtest/gtest.h>

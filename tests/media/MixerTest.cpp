@@ -5,13 +5,14 @@
 #include "core/iTypes.h"
 #include "media/Mp3Library.h"
 #include "media/iMixers.h"
-#include "platform/ClassRegistry.h"
-#include "platform/ComponentReader.h"
-#include "platform/Properties.h"
+#include "components/ClassRegistry.h"
+#include "components/ComponentReader.h"
+#include "components/Properties.h"
 #include "resources/iFilers.h"
 #include "resources/iLoaders.h"
 #include "stream/StreamConversions.h"
 #include "support/OffscreenApplication.h"
+#include "support/StreamedWindow.h"
 #include "support/TempFolder.h"
 
 #include <QAudioDevice>
@@ -559,10 +560,9 @@ TEST(MixerClasses, AStreamBuildsTheMixerWithItsSounds)
                              "    end\n"
                              "  end\n"
                              "end\n";
-    TMemoryStream stream(StreamTextToBinary(text, "TIFORMA"));
-    ReadComponentStream(window, stream, "TIFORMA");
+    ReadWindowText(window, text);
 
-    auto* mixer = dynamic_cast<TiMixer*>(window.FindComponent("iMixer"));
+    auto* mixer = StreamedPart<TiMixer>(window, "iMixer");
     ASSERT_NE(mixer, nullptr);
     EXPECT_TRUE(mixer->Enabled()); // the device was opened while reading
     EXPECT_EQ(mixer->Pages(), window.FindComponent("pages"));

@@ -6,7 +6,7 @@
 #include "media/iMixers.h"
 #include "media/iVideos.h"
 #include "media/iXvid.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 #include "support/OffscreenApplication.h"
 
 #include <gtest/gtest.h>

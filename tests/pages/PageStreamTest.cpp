@@ -5,9 +5,10 @@
 #include "animation/iDirectorsOld.h"
 #include "core/Streams.h"
 #include "pages/PageClasses.h"
-#include "platform/ClassRegistry.h"
-#include "platform/ComponentReader.h"
+#include "components/ClassRegistry.h"
+#include "components/ComponentReader.h"
 #include "stream/StreamConversions.h"
+#include "support/StreamedWindow.h"
 
 using namespace pages_test;
 
@@ -58,13 +59,12 @@ TEST(PageStreamTest, AStreamedPageSetKeepsItsSettingsAndStartsOnItsStartPage)
                              "  end\n"
                              "end\n";
     TPageForm form;
-    TMemoryStream stream(StreamTextToBinary(text, "TIFORMA"));
-    ReadComponentStream(form, stream, "TIFORMA");
+    ReadWindowText(form, text);
 
-    auto* pages = dynamic_cast<TiPages*>(form.FindComponent("iPages"));
-    auto* frame = dynamic_cast<TiPage*>(form.FindComponent("frame"));
-    auto* start = dynamic_cast<TiPage*>(form.FindComponent("start"));
-    auto* mover = dynamic_cast<TiGroup*>(form.FindComponent("mover"));
+    auto* pages = StreamedPart<TiPages>(form, "iPages");
+    auto* frame = StreamedPart<TiPage>(form, "frame");
+    auto* start = StreamedPart<TiPage>(form, "start");
+    auto* mover = StreamedPart<TiGroup>(form, "mover");
     ASSERT_TRUE(pages && frame && start && mover);
     EXPECT_EQ(pages->ActivePage(), nullptr); // not taken from the stream
     EXPECT_EQ(pages->Loader()->Language(), "lt");
@@ -93,7 +93,7 @@ TEST(PageStreamTest, AStreamedPageSetKeepsItsSettingsAndStartsOnItsStartPage)
 
     pages->Start();
     EXPECT_TRUE(pages->InTransition());
-    auto* director = dynamic_cast<TiDirectorOld*>(form.FindComponent("director"));
+    auto* director = StreamedPart<TiDirectorOld>(form, "director");
     for (int frameCount = 0; frameCount < 10 && pages->InTransition(); ++frameCount)
         director->Frame();
     EXPECT_EQ(pages->ActivePage(), start);

@@ -13,10 +13,11 @@
 #include "pages/iEffectRulers.h"
 #include "pages/iEffectScrollers.h"
 #include "pages/iEffectSlideShows.h"
-#include "platform/ComponentReader.h"
-#include "platform/ComponentWriter.h"
+#include "components/ComponentReader.h"
+#include "components/ComponentWriter.h"
 #include "platform/Timers.h"
 #include "stream/StreamConversions.h"
+#include "support/StreamedWindow.h"
 
 using namespace pages_test;
 
@@ -98,15 +99,14 @@ TEST(SlideShowStreamTest, EverySettingIsReadFromTheStream)
                              "  end\n"
                              "end\n";
     TPageForm form;
-    TMemoryStream stream(StreamTextToBinary(text, "TIFORMA"));
-    ReadComponentStream(form, stream, "TIFORMA");
+    ReadWindowText(form, text);
 
-    auto* show = dynamic_cast<TiEffectSlideShow*>(form.FindComponent("pokaz"));
-    auto* scroller = dynamic_cast<TiEffectScroller*>(form.FindComponent("suwak"));
-    auto* panel = dynamic_cast<TiEffectGroup*>(form.FindComponent("panel"));
-    auto* ruler = dynamic_cast<TiEffectRuler*>(form.FindComponent("linijka"));
-    auto* animation = dynamic_cast<TiAnimationOld*>(form.FindComponent("animacja"));
-    auto* tiles = dynamic_cast<TiAnimationTileOld*>(form.FindComponent("kafle"));
+    auto* show = StreamedPart<TiEffectSlideShow>(form, "pokaz");
+    auto* scroller = StreamedPart<TiEffectScroller>(form, "suwak");
+    auto* panel = StreamedPart<TiEffectGroup>(form, "panel");
+    auto* ruler = StreamedPart<TiEffectRuler>(form, "linijka");
+    auto* animation = StreamedPart<TiAnimationOld>(form, "animacja");
+    auto* tiles = StreamedPart<TiAnimationTileOld>(form, "kafle");
     ASSERT_TRUE(show && scroller && panel && ruler && animation && tiles);
 
     EXPECT_EQ(show->FileCount(), 3);

@@ -3,6 +3,7 @@
 // presses, what each of the four buttons draws for every state, the links
 // a press follows, and what a page change makes a button forget.
 #include "iEffectControlsFixtures.h"
+#include "support/ScopedHooks.h"
 
 #include "core/iFunctions.h"
 #include "pages/iEffectButtonDrawing.h"
@@ -342,7 +343,7 @@ TEST_F(EffectButtonsTest, APressEjectsScrollsChangesThePageAndOpensItsLinksInOrd
     button->OnPressExecuteParameters = "docs\\notes.txt";
     pages->Loader()->SetLanguage("lt");
     std::vector<TShellRequest> requests;
-    SetShellOpenHandler([&](const TShellRequest& request) {
+    TScopedShellOpen shell([&](const TShellRequest& request) {
         log.push_back("shell " + request.File);
         requests.push_back(request);
         return true;
@@ -350,7 +351,6 @@ TEST_F(EffectButtonsTest, APressEjectsScrollsChangesThePageAndOpensItsLinksInOrd
     Start();
 
     Click(60, 60);
-    SetShellOpenHandler(nullptr);
     const std::string guide = pages->Loader()->FullPath("docs\\lt\\guide.pdf");
     EXPECT_EQ(log, (TLog{"button", "eject", "scroll 20,0", "shown second", "shell http://www.example.org/house",
                          "shell " + guide}));

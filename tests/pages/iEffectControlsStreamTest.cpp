@@ -10,9 +10,10 @@
 #include "pages/iEffectImages.h"
 #include "pages/iEffectMaps.h"
 #include "pages/iEffectTextImages.h"
-#include "platform/ComponentReader.h"
-#include "platform/ComponentWriter.h"
+#include "components/ComponentReader.h"
+#include "components/ComponentWriter.h"
 #include "stream/StreamConversions.h"
+#include "support/StreamedWindow.h"
 
 using namespace effects_test;
 
@@ -91,17 +92,8 @@ end
 std::unique_ptr<pages_test::TPageForm> ReadForm(const std::string& text)
 {
     auto form = std::make_unique<pages_test::TPageForm>();
-    TMemoryStream stream(StreamTextToBinary(text, "TIFORMA"));
-    ReadComponentStream(*form, stream, "TIFORMA");
+    ReadWindowText(*form, text);
     return form;
-}
-
-template<class C>
-C* Find(TComponent& form, const std::string& name)
-{
-    auto* component = dynamic_cast<C*>(form.FindComponent(name));
-    EXPECT_NE(component, nullptr) << name;
-    return component;
 }
 
 } // namespace
@@ -119,13 +111,13 @@ TEST(EffectControlsStreamTest, StreamedControlsKeepTheirSettingsAndWriteThemBack
     auto* press = new TLoggedSound(sounds.get(), "nacisk", log);
 
     auto form = ReadForm(kStream);
-    auto* image = Find<TiEffectImage>(*form, "obraz");
-    auto* text = Find<TiEffectTextImage>(*form, "napis");
-    auto* tile = Find<TiEffectButtonTile>(*form, "przycisk");
-    auto* picture = Find<TiEffectButton>(*form, "przycisk2");
-    auto* pro = Find<TiEffectButtonPro>(*form, "przycisk3");
-    auto* color = Find<TiEffectButtonColor>(*form, "przycisk4");
-    auto* map = Find<TiEffectMap>(*form, "mapa");
+    auto* image = StreamedPart<TiEffectImage>(*form, "obraz");
+    auto* text = StreamedPart<TiEffectTextImage>(*form, "napis");
+    auto* tile = StreamedPart<TiEffectButtonTile>(*form, "przycisk");
+    auto* picture = StreamedPart<TiEffectButton>(*form, "przycisk2");
+    auto* pro = StreamedPart<TiEffectButtonPro>(*form, "przycisk3");
+    auto* color = StreamedPart<TiEffectButtonColor>(*form, "przycisk4");
+    auto* map = StreamedPart<TiEffectMap>(*form, "mapa");
     ASSERT_TRUE(image && text && tile && picture && pro && color && map);
 
     EXPECT_EQ(image->Effect()->Bitmap()->FileName(), "i\\layout\\dom.png");

@@ -3,13 +3,14 @@
 // the transition on the set's window, frame-driven refresh, finish, the
 // wheel, the active page, and failing handlers.
 #include "PageFixtures.h"
+#include "support/ScopedHooks.h"
 
 #include "animation/iDirectorsOld.h"
 #include "core/iFunctions.h"
 #include "platform/Canvases.h"
 #include "platform/Cursors.h"
 #include "platform/MenuClients.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 
 using namespace pages_test;
 
@@ -544,14 +545,13 @@ TEST_F(iPagesTest, AWebAddressOpensAfterTheScreenModeIsGivenBack)
     set->SetParent(&window);
     std::vector<std::string> opened;
     TScreenMode modeWhenOpened = TScreenMode::r800x600;
-    SetShellOpenHandler([&](const TShellRequest& request) {
+    TScopedShellOpen shell([&](const TShellRequest& request) {
         opened.push_back(request.File);
         modeWhenOpened = window.Resolution;
         return true;
     });
     set->OpenWebAddress("www.example.com");
     set->OpenWebAddress("mailto:office@example.com");
-    SetShellOpenHandler(nullptr);
     EXPECT_EQ(opened, (std::vector<std::string>{"http://www.example.com", "mailto:office@example.com"}));
     EXPECT_EQ(modeWhenOpened, TScreenMode::rOriginal);
 }

@@ -1,7 +1,7 @@
 // The flat edit controls on a real offscreen form: typing, values, lists,
 // owner drawing, the flat look, and their stream classes.
 #include "core/CodePages.h"
-#include "platform/ClassRegistry.h"
+#include "components/ClassRegistry.h"
 #include "platform/FlatComboBoxes.h"
 #include "platform/FlatEdits.h"
 #include "platform/FlatListBoxes.h"

@@ -58,14 +58,13 @@ TEST(Printers, TheSetupDialogAnswersThroughItsRunner)
     dialog.OnShow = TNotifyEvent([&](TObject*) { log.push_back("show"); });
     dialog.OnClose = TNotifyEvent([&](TObject*) { log.push_back("close"); });
     bool answer = false;
-    SetPrinterDialogRunner([&](TPrinter& printer) {
+    TScopedPrinterDialog runner([&](TPrinter& printer) {
         log.push_back(&printer == &Printer() ? "the program's printer" : "another printer");
         return answer;
     });
     EXPECT_FALSE(dialog.Execute());
     answer = true;
     EXPECT_TRUE(dialog.Execute());
-    SetPrinterDialogRunner({});
     EXPECT_EQ(log, (std::vector<std::string>{"show", "the program's printer", "close", "show", "the program's printer",
                                              "close"}));
 }

@@ -3,6 +3,7 @@
 #include "core/Files.h"
 #include "platform/Shell.h"
 #include "support/OffscreenApplication.h"
+#include "support/ScopedHooks.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -65,10 +66,13 @@ TEST(Shell, AProgramStartsWithItsParametersNeverInterpreted)
     const std::string program =
         folder.Write("echoargs.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"" + out + "\"; done\n");
     chmod(program.c_str(), 0755);
-    InstallDesktopShell();
-    const bool started =
-        ShellOpen(TitlePath(program), "\"a b\" $(touch pwned) ;touch pwned2", TitlePath(folder.Path().string()), 0, 0);
-    SetShellOpenHandler({});
+    bool started = false;
+    {
+        TScopedShellOpen shell;
+        InstallDesktopShell();
+        started = ShellOpen(TitlePath(program), "\"a b\" $(touch pwned) ;touch pwned2",
+                            TitlePath(folder.Path().string()), 0, 0);
+    }
     ASSERT_TRUE(started);
     ASSERT_TRUE(RunUntil([&] { return TempFolder::Read(out).size() >= 26; }));
     EXPECT_EQ(TempFolder::Read(out), "a b\n$(touch\npwned)\n;touch\npwned2\n");

@@ -1,7 +1,8 @@
 #include "ArchiveFixtures.h"
+#include "support/ScopedHooks.h"
 
 #include "core/Exceptions.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 #include "resources/iLoaders.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ TEST(Loader, LocalizesAndJoinsNamesToTheBaseFolder)
     EXPECT_EQ(loader.Localize("i\\starter\\~\\bg.png"), "i\\starter\\lt\\bg.png");
     EXPECT_EQ(loader.Localize("~\\a_~.png"), "lt\\a_lt.png");
 
-    SetProgramFileName("C:\\Title\\start.exe");
+    TScopedProgramFile program("C:\\Title\\start.exe");
     const struct {
         std::string baseDir, name, expected;
     } cases[] = {
@@ -78,7 +79,6 @@ TEST(Loader, LocalizesAndJoinsNamesToTheBaseFolder)
         loader.SetBaseDir(c.baseDir);
         EXPECT_EQ(loader.FullPath(c.name), c.expected) << c.baseDir << " " << c.name;
     }
-    SetProgramFileName("");
 }
 
 TEST_F(LoaderTest, ArchivesComeBeforeTheFolderAndLaterArchivesWin)

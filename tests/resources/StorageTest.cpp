@@ -2,8 +2,8 @@
 
 #include "core/CodePages.h"
 #include "core/Exceptions.h"
-#include "platform/ClassRegistry.h"
-#include "platform/Properties.h"
+#include "components/ClassRegistry.h"
+#include "components/Properties.h"
 #include "resources/RawResources.h"
 #include "resources/ResourceClasses.h"
 #include "resources/iStorages.h"

@@ -1,11 +1,12 @@
 #include "ArchiveFixtures.h"
 
-#include "platform/ClassRegistry.h"
-#include "platform/ComponentReader.h"
-#include "platform/Properties.h"
+#include "components/ClassRegistry.h"
+#include "components/ComponentReader.h"
+#include "components/Properties.h"
 #include "resources/ResourceClasses.h"
 #include "resources/iLoaders.h"
 #include "stream/StreamConversions.h"
+#include "support/StreamedWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +27,6 @@ const TClassInfo& TLoaderOwner::StaticClassInfo()
     return info;
 }
 
-void ReadWindow(TComponent& root, const std::string& text)
-{
-    TMemoryStream stream(StreamTextToBinary(text, "TIFORMA"));
-    ReadComponentStream(root, stream, "TIFORMA");
-}
-
 } // namespace
 
 TEST(StreamedResources, ArchivesOpenWhileTheWindowIsReadAndLoadersReferToThem)
@@ -43,7 +38,7 @@ TEST(StreamedResources, ArchivesOpenWhileTheWindowIsReadAndLoadersReferToThem)
     program.Write("i/data5.i", ArchiveOf({{"i\\lt\\title.txt", "archive 5"}}));
 
     TComponent window(nullptr);
-    ReadWindow(window, "object iForma: TComponent\n"
+    ReadWindowText(window, "object iForma: TComponent\n"
                        "  object iStorage: TiStorage\n"
                        "    FileName = 'i\\data4.i'\n"
                        "    Opened = True\n"
@@ -58,7 +53,7 @@ TEST(StreamedResources, ArchivesOpenWhileTheWindowIsReadAndLoadersReferToThem)
                        "    Loader.Language = 'lt'\n"
                        "  end\n"
                        "end\n");
-    auto* pages = dynamic_cast<TLoaderOwner*>(window.FindComponent("iPages"));
+    auto* pages = StreamedPart<TLoaderOwner>(window, "iPages");
     ASSERT_NE(pages, nullptr);
     EXPECT_EQ(pages->Loader.Storage(), window.FindComponent("iStorage"));
     TiLoaderStream stream = pages->Loader.OpenStreamHeld("i\\~\\title.txt");
@@ -72,7 +67,7 @@ TEST(StreamedResources, AMissingArchiveStopsTheWindowWithItsPath)
     ProgramFolderFixture program;
     TComponent window(nullptr);
     try {
-        ReadWindow(window, "object iStarter: TComponent\n"
+        ReadWindowText(window, "object iStarter: TComponent\n"
                            "  object iStorage: TiStorage\n"
                            "    FileName = 'i\\data3.i'\n"
                            "    Opened = True\n"

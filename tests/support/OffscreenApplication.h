@@ -9,7 +9,7 @@
 //     ASSERT_TRUE(RunUntil([&] { return ticks >= 3; }));
 
 #include "platform/Application.h"
-#include "platform/MessageBoxes.h"
+#include "support/ScopedPlatformHooks.h" // TMessageBoxAnswers, which window tests use with it
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -48,21 +48,3 @@ inline bool RunUntil(const std::function<bool()>& done, int timeoutMs = 3000)
     }
     return true;
 }
-
-// Answers every message box with answer and counts them; restores the real
-// dialog when it goes.
-class TMessageBoxAnswers {
-public:
-    explicit TMessageBoxAnswers(int answer = IDOK)
-    {
-        SetMessageBoxHandler([this, answer](const TMessageBoxRequest& request) {
-            Requests.push_back(request);
-            return answer;
-        });
-    }
-    ~TMessageBoxAnswers() { SetMessageBoxHandler({}); }
-    TMessageBoxAnswers(const TMessageBoxAnswers&) = delete;
-    TMessageBoxAnswers& operator=(const TMessageBoxAnswers&) = delete;
-
-    std::vector<TMessageBoxRequest> Requests;
-};

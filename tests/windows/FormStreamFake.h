@@ -3,8 +3,8 @@
 // of a form is a list of property assignments that the reader applies
 // through the form's published properties, as reading a stream does.
 
-#include "platform/ClassInfo.h"
-#include "platform/Components.h"
+#include "components/ClassInfo.h"
+#include "components/Components.h"
 #include "platform/FormStreams.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // message loop, and the clean-up afterwards.
 #include "core/Files.h"
 #include "support/OffscreenApplication.h"
+#include "support/ScopedHooks.h"
 #include "support/TempFolder.h"
 #include "windows/ProgramEntry.h"
 
@@ -21,10 +22,7 @@ protected:
     void SetUp() override
     {
         UseOffscreenApplication();
-        savedProgram = ProgramFileName();
-        SetProgramFileName("\\opt\\title\\hearth");
     }
-    void TearDown() override { SetProgramFileName(savedProgram); }
 
     // A starter that closes itself (ending the loop) once it is shown.
     TProgramEntry Entry()
@@ -50,7 +48,7 @@ protected:
     }
 
     TempFolder locks;
-    std::string savedProgram;
+    TScopedProgramFile program {"\\opt\\title\\hearth"};
     int starters = 0;
 };
 

@@ -11,10 +11,12 @@
 #include "platform/Screens.h"
 #include "support/InputEvents.h"
 #include "support/OffscreenApplication.h"
+#include "support/ScopedHooks.h"
 #include "windows/iForms.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -114,17 +116,18 @@ protected:
             std::vector<TDisplayMode>{{800, 600, 16, 60}, {800, 600, 32, 60}, {800, 600, 32, 75}, {640, 480, 32, 60}},
             kDesktop);
         applied = source->Applied;
-        SetDisplayModeSource(std::move(source));
+        modes.emplace(std::move(source));
         streams.Add("TSTARTFORM", {{"Width", 400}, {"Height", 300}});
         streams.Add("TQUIETFORM", {{"Width", 200}, {"Height", 100}, {"AutoStart", 0}});
     }
     void TearDown() override
     {
-        SetDisplayModeSource(nullptr);
+        modes.reset();
         Application().ActivationChanged(true);
     }
 
     TFormStreamFake streams;
+    std::optional<TScopedDisplayModes> modes;
     std::shared_ptr<std::vector<TDisplayMode>> applied;
     TLog log;
 };
@@ -386,8 +389,7 @@ TEST(FormStreamFiles, AWindowIsReadFromTheStreamFileNamedAfterItsClass)
     UseOffscreenApplication();
     RegisterPlatformClasses();
     TempFolder folder;
-    const std::string saved = ProgramFileName();
-    SetProgramFileName(TitlePath(folder.File("hearth")));
+    TScopedProgramFile program(TitlePath(folder.File("hearth")));
     const std::string text = "object iStreamed: TStreamedForm\n"
                              "  Width = 320\n"
                              "  Height = 240\n"
@@ -400,7 +402,6 @@ TEST(FormStreamFiles, AWindowIsReadFromTheStreamFileNamedAfterItsClass)
                              "end\n";
     folder.Write("tstreamedform.dfm", StreamTextToBinary(text, "TSTREAMEDFORM"));
     TStreamedForm* form = CreateForm<TStreamedForm>(nullptr);
-    SetProgramFileName(saved);
     EXPECT_EQ(form->Name(), "iStreamed");
     EXPECT_EQ(form->Width(), 320);
     EXPECT_FALSE(form->AutoStart());

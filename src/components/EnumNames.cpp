@@ -1,4 +1,4 @@
-#include "platform/EnumNames.h"
+#include "components/EnumNames.h"
 
 #include "core/CodePages.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ClassInfo.h"
+#include "components/ClassInfo.h"
 
 #include "core/CodePages.h"
 

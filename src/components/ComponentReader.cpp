@@ -1,9 +1,9 @@
-#include "platform/ComponentReader.h"
+#include "components/ComponentReader.h"
 
 #include "core/CodePages.h"
 #include "core/StringLists.h"
-#include "platform/ClassRegistry.h"
-#include "platform/Components.h"
+#include "components/ClassRegistry.h"
+#include "components/Components.h"
 #include "stream/BinaryReader.h"
 #include "stream/StreamErrors.h"
 #include "stream/TextReader.h"

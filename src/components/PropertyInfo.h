@@ -2,7 +2,7 @@
 // One published property: its name, its kind and type-erased accessors. The
 // builders in Properties.h fill these from member pointers.
 
-#include "platform/EnumNames.h"
+#include "components/EnumNames.h"
 
 #include <any>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/PropertyInfo.h"
+#include "components/PropertyInfo.h"
 
 #include "core/CodePages.h"
 

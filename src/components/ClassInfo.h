@@ -20,8 +20,8 @@
 // Properties are inherited along the class chain; the property's kind follows
 // from the C++ type of its value (see Properties.h).
 
-#include "platform/HandlerTables.h"
-#include "platform/PropertyInfo.h"
+#include "components/HandlerTables.h"
+#include "components/PropertyInfo.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "imaging/data2/VectorSse2.h"
+#include "imaging/pixel_library/VectorSse2.h"
 
-#include "imaging/data2/Kernels.h"
+#include "imaging/pixel_library/Kernels.h"
 
 const TKernelTable& Sse2Kernels()
 {

@@ -14,10 +14,10 @@
 //   CustomProperty("Data", &TiActionSet::ReadData, &TiActionSet::WriteData)
 
 #include "core/StringLists.h"
-#include "platform/Components.h"
-#include "platform/Events.h"
-#include "platform/PropertyInfo.h"
-#include "platform/Sets.h"
+#include "components/Components.h"
+#include "components/Events.h"
+#include "components/PropertyInfo.h"
+#include "components/Sets.h"
 
 #include <type_traits>
 

@@ -1,7 +1,7 @@
-#include "platform/ComponentWriter.h"
+#include "components/ComponentWriter.h"
 
 #include "core/StringLists.h"
-#include "platform/Components.h"
+#include "components/Components.h"
 #include "stream/TextWriter.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 // is loaded. Counts are whole blocks of 8 units (bytes or pixels, as the
 // caller's convention says); the kernels take units.
 
-#include "imaging/data2/KernelTable.h"
+#include "imaging/pixel_library/KernelTable.h"
 
 #define DATA2_ENTRY extern "C" __attribute__((visibility("default")))
 

@@ -1,4 +1,4 @@
-#include "windows/forma.h"
+#include "windows/MainWindow.h"
 
 #include "core/LanguageTables.h"
 #include "core/iTypes.h"
@@ -6,7 +6,7 @@
 #include "pages/iEffectTexts.h"
 #include "pages/iPages.h"
 #include "platform/FormStreams.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 #include "platform/Screens.h"
 #include "platform/Timers.h"
 #include "windows/BuildSettings.h"

@@ -5,7 +5,7 @@
 //
 //     table.Add("forma_create", &TiForma::forma_create);  // void (TObject* Sender)
 
-#include "platform/Events.h"
+#include "components/Events.h"
 
 #include <any>
 #include <functional>

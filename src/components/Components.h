@@ -8,8 +8,8 @@
 // in TComponentRef, which forgets its target when the target is destroyed.
 
 #include "core/Objects.h"
-#include "platform/ClassInfo.h"
-#include "platform/Sets.h"
+#include "components/ClassInfo.h"
+#include "components/Sets.h"
 
 #include <string>
 #include <vector>

@@ -9,7 +9,7 @@
 // instruction sets, and no function may be shared between those copies.
 
 #include "imaging/PixelRoutines.h"
-#include "imaging/data2/KernelTable.h"
+#include "imaging/pixel_library/KernelTable.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // Compiled with AVX2 enabled; called only when the processor has it.
-#include "imaging/data2/VectorAvx2.h"
+#include "imaging/pixel_library/VectorAvx2.h"
 
-#include "imaging/data2/ColorKernelsAvx2.h"
-#include "imaging/data2/Kernels.h"
+#include "imaging/pixel_library/ColorKernelsAvx2.h"
+#include "imaging/pixel_library/Kernels.h"
 
 const TKernelTable& Avx2Kernels()
 {

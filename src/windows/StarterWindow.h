@@ -70,8 +70,9 @@ class TiStarter : public TiFormOld {
     const TiProgress& Progress() const { return progress_; }
 
 protected:
-    // A drop shadow where the system has them: NT from 5.1 on, the major
-    // and the minor version each tested by itself.
+    // A drop shadow when the system is NT with a major version of 5 or more
+    // and a minor version of 1 or more, each tested by itself: 5.1, 6.1 and
+    // 6.2 get one, 6.0 and 10.0 do not.
     void CreateParams(TCreateParams& params) override;
 
 private:

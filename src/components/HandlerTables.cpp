@@ -1,4 +1,4 @@
-#include "platform/HandlerTables.h"
+#include "components/HandlerTables.h"
 
 #include "core/CodePages.h"
 

@@ -1,4 +1,4 @@
-#include "windows/starter.h"
+#include "windows/StarterWindow.h"
 
 #include "core/CodePages.h"
 #include "core/LanguageTables.h"
@@ -11,7 +11,7 @@
 #include "pages/iPages.h"
 #include "platform/Application.h"
 #include "platform/Cursors.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 #include "platform/SystemVersion.h"
 #include "platform/Timers.h"
 #include "windows/BuildSettings.h"
@@ -20,7 +20,7 @@
 #include "windows/NamedParts.h"
 #include "windows/ProgramEntry.h"
 #include "windows/ProgramLanguage.h"
-#include "windows/forma.h"
+#include "windows/MainWindow.h"
 
 #include <chrono>
 
@@ -62,6 +62,7 @@ void TiStarter::CreateParams(TCreateParams& params)
 {
     TiFormOld::CreateParams(params);
     const TSystemVersion version = SystemVersion();
+    // Deliberate: major and minor are tested apart, as the title does, so 6.0 and 10.0 get no shadow.
     if (version.NtFamily && version.Major >= 5 && version.Minor >= 1)
         params.WindowClassStyle |= CS_DROPSHADOW;
 }

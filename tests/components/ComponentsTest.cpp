@@ -1,7 +1,7 @@
 #include "core/Exceptions.h"
-#include "platform/ClassRegistry.h"
-#include "platform/Components.h"
-#include "platform/Properties.h"
+#include "components/ClassRegistry.h"
+#include "components/Components.h"
+#include "components/Properties.h"
 
 #include <gtest/gtest.h>
 

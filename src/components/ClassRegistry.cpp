@@ -1,7 +1,7 @@
-#include "platform/ClassRegistry.h"
+#include "components/ClassRegistry.h"
 
 #include "core/CodePages.h"
-#include "platform/ClassInfo.h"
+#include "components/ClassInfo.h"
 
 #include <map>
 

@@ -2,6 +2,7 @@
 // main window while its progress bar fills, and hands over to the main
 // window's first page.
 #include "TitleFixtures.h"
+#include "support/ScopedHooks.h"
 
 #include "core/CodePages.h"
 #include "pages/iEffectTexts.h"
@@ -220,7 +221,7 @@ TEST_F(StartUpTest, AMissingMainArchiveStopsTheLoadingWithItsErrorAndLeavesCance
         else if (entry.path().filename() != "data4.i")
             std::filesystem::create_symlink(entry.path(), target);
     }
-    SetProgramFileName(TitlePath((data.Path() / "hearth").string()));
+    TScopedProgramFile program(TitlePath((data.Path() / "hearth").string()));
     ExpectMessages = true;
     TiStarter* starter = StartStarter();
     PressStart(starter);
@@ -253,13 +254,13 @@ TEST_F(StartUpTest, TheStarterCastsAShadowFromNt51OnWithEachVersionNumberTestedB
         {{true, 5, 1}, true}, {{true, 6, 1}, true}, {{true, 6, 0}, false}, {{true, 10, 0}, false},
         {{true, 4, 10}, false}, {{false, 5, 1}, false},
     };
+    TScopedSystemVersion systemVersion({});
     for (const auto& item : cases) {
-        SetSystemVersion(item.Version);
+        systemVersion.Set(item.Version);
         auto* starter = CreateForm<TiStarter>(nullptr);
         const std::string version = std::to_string(item.Version.Major) + "." + std::to_string(item.Version.Minor);
         EXPECT_EQ((starter->WindowClassStyle() & CS_DROPSHADOW) != 0, item.Shadow) << version;
         EXPECT_EQ(WidgetOf(starter)->windowFlags().testFlag(Qt::NoDropShadowWindowHint), !item.Shadow) << version;
         starter->Free();
     }
-    SetSystemVersion({});
 }

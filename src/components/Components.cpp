@@ -1,8 +1,8 @@
-#include "platform/Components.h"
+#include "components/Components.h"
 
 #include "core/CodePages.h"
 #include "core/Exceptions.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 
 #include <algorithm>
 
