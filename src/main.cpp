@@ -3,7 +3,7 @@
 #include "app/ProgramSetup.h"
 #include "platform/Shell.h"
 #include "windows/ProgramEntry.h"
-#include "windows/StarterWindow.h"
+#include "windows/starter.h"
 
 #include <QApplication>
 

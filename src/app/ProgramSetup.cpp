@@ -14,8 +14,8 @@
 #include "components/ClassRegistry.h"
 #include "platform/PlatformClasses.h"
 #include "resources/ResourceClasses.h"
-#include "windows/MainWindow.h"
-#include "windows/StarterWindow.h"
+#include "windows/forma.h"
+#include "windows/starter.h"
 
 namespace {
 

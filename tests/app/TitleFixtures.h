@@ -16,8 +16,8 @@
 #include "windows/BuildSettings.h"
 #include "windows/NamedParts.h"
 #include "windows/ProgramEntry.h"
-#include "windows/MainWindow.h"
-#include "windows/StarterWindow.h"
+#include "windows/forma.h"
+#include "windows/starter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "windows/StarterWindow.h"
+#include "windows/starter.h"
 
 #include "core/CodePages.h"
 #include "core/LanguageTables.h"
@@ -20,7 +20,7 @@
 #include "windows/NamedParts.h"
 #include "windows/ProgramEntry.h"
 #include "windows/ProgramLanguage.h"
-#include "windows/MainWindow.h"
+#include "windows/forma.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "windows/MainWindow.h"
+#include "windows/forma.h"
 
 #include "core/LanguageTables.h"
 #include "core/iTypes.h"
