@@ -1,6 +1,5 @@
 // The demo title itself (title/): built from its sources, its data folder
 // holds what the runtime asks for, in a form the runtime reads.
-#include "ToolTitleBuild.h"
 #include "ToolTitleFonts.h"
 #include "core/Files.h"
 #include "core/LanguageTables.h"
@@ -11,7 +10,6 @@
 #include "media/Mp3Library.h"
 #include "resources/iStorages.h"
 #include "support/OffscreenApplication.h"
-#include "support/SourceFolder.h"
 #include "support/TempFolder.h"
 
 #include <QFontDatabase>
@@ -30,15 +28,13 @@ const std::vector<std::string> cLanguages = {"pl", "en", "de", "cz", "lt", "lv",
 
 class ToolTitleContentTest : public ::testing::Test {
 protected:
-    // The title is built into a folder beside the test program that stays
-    // between runs: each test program (one per test under CTest) brings it
-    // up to date, which after the first costs a fraction of a second.
+    // The data folder the build made from title/ with "hearth-tool title
+    // build" (build/title, beside the tests' folder): the tests read what
+    // the program reads, and no two test processes build a title at once.
     static void SetUpTestSuite()
     {
         UseOffscreenApplication();
-        folder_ = NativePath(ExtractFilePath(ProgramFileName())) + "title-content";
-        // The demo title's sources in this repository.
-        BuildTitle(SourceFolder() / "title", folder_);
+        folder_ = (fs::path(NativePath(ExtractFilePath(ProgramFileName()))) / ".." / "title").lexically_normal().string();
         RegisterPageImageDecoders();
     }
 
