@@ -21,9 +21,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -41,20 +44,25 @@ std::string LibraryPath()
     return (exe.parent_path().parent_path() / "title" / "i" / "data2.i").string();
 }
 
-// Seconds of one memcpy of a frame, the median of many.
+// Processor seconds of one memcpy of a frame (the average of many), so that
+// the ratios hold on a loaded machine, where Google Benchmark's rates are
+// processor time too.
 double MemcpySeconds()
 {
     static const double seconds = [] {
         std::vector<uint8_t> from(frameBytes, 1), to(frameBytes);
-        std::vector<double> times;
-        for (int i = 0; i < 201; ++i) {
-            const auto start = std::chrono::steady_clock::now();
+        const auto cpu = [] {
+            timespec now{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+            return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+        };
+        constexpr int copies = 2000;
+        const double start = cpu();
+        for (int i = 0; i < copies; ++i) {
             std::memcpy(to.data(), from.data(), frameBytes);
             benchmark::DoNotOptimize(to.data());
-            times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
-        std::nth_element(times.begin(), times.begin() + 100, times.end());
-        return times[100];
+        return (cpu() - start) / copies;
     }();
     return seconds;
 }
@@ -125,8 +133,26 @@ struct TStage {
         item->Graphic().SetFillStyle(style);
         item->Graphic().SetSize(rect.Width, rect.Height);
         item->SetLayer(layer);
-        if (item->Graphic().Image())
-            Randomise(*item->Graphic().Image(), seed);
+        TiBitmap* image = item->Graphic().Image();
+        if (!image)
+            return;
+        Randomise(*image, seed);
+        if (style == TiGraphicFillStyle::idBlend)
+            ShapeAlpha(*image);
+    }
+
+    // A round sprite: opaque inside, transparent outside, a soft edge of
+    // two pixels between (as drawn pictures are).
+    static void ShapeAlpha(TiBitmap& image)
+    {
+        const double radius = image.Width() / 2.0;
+        for (int32_t y = 0; y < image.Height(); ++y) {
+            for (int32_t x = 0; x < image.Width(); ++x) {
+                const double distance = std::hypot(x + 0.5 - radius, y + 0.5 - radius);
+                const double outside = std::clamp((distance - radius + 2) / 2, 0.0, 1.0);
+                image.ScanLine(y)[x * 4 + 3] = uint8_t(std::lround(outside * 255));
+            }
+        }
     }
 };
 

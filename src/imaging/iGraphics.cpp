@@ -734,6 +734,28 @@ void TiGraphic::DrawTile(TiGraphic& target, const TRect& tile, TPoint source)
     }
 }
 
+// Whether the tiles along one axis, starting at first, cover from start
+// over size.
+static bool TilesCover(int32_t first, int32_t tile, bool repeat, int32_t start, int32_t size)
+{
+    return repeat || (first <= start && first + tile >= start + size);
+}
+
+bool TiGraphic::CoversOpaquely(const TRect& area) const
+{
+    if (!prepared_ || drawKind_ != kMemory || RectEmpty(area) || !RectInside(area, bounds_))
+        return false;
+    if (fillStyle_ == TiGraphicFillStyle::idFill || fillStyle_ == TiGraphicFillStyle::idFillBlend)
+        return fillAlpha_ == 0;
+    if (fillStyle_ != TiGraphicFillStyle::idCopy || fillTransparent_ || !MemoryPicture() || width_ <= 0 ||
+        height_ <= 0 || !(sourceOffset_ == TPoint()))
+        return false;
+    return TilesCover(AlignedStart(bounds_.Left, bounds_.Width, width_, int(alignHorz_)), width_, repeatHorz_,
+                      area.Left, area.Width) &&
+           TilesCover(AlignedStart(bounds_.Top, bounds_.Height, height_, int(alignVert_)), height_, repeatVert_,
+                      area.Top, area.Height);
+}
+
 uint8_t TiGraphic::AlphaAt(TPoint point) const
 {
     const TiBitmap* picture = image_ ? image_.get() : maskImage_.get();

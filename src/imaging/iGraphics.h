@@ -201,6 +201,10 @@ class TiGraphic : public TPersistent {
 
     void Fill();
     virtual void DrawGraphic(TiGraphic& target);
+    // Whether drawing into a memory target writes every pixel of area with
+    // a result that does not depend on what was there (an opaque fill, or a
+    // plain copy whose tiles cover it).
+    bool CoversOpaquely(const TRect& area) const;
     // Transparency at a picture point (0 opaque, 255 invisible or outside).
     uint8_t AlphaAt(TPoint point) const;
     // Text needs a canvas, which memory surfaces do not have: both leave

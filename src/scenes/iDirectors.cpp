@@ -504,6 +504,21 @@ void TiDirector::DrawLayers()
     }
 }
 
+bool TiDirector::FirstDrawCoversFrame() const
+{
+    const TRect frame = MakeRect(0, 0, frameWidth_, frameHeight_);
+    for (const TiLayer* layer : layers_) {
+        if (!layer->Visible())
+            continue;
+        for (int i = 0; i < layer->ItemCount(); ++i) {
+            const TiItem* item = layer->ItemGet(i);
+            if (item->Visible())
+                return item->CoversOpaquely(frame);
+        }
+    }
+    return false;
+}
+
 void TiDirector::FrameRender()
 {
     if (!prepared_)
@@ -515,7 +530,10 @@ void TiDirector::FrameRender()
         frameGraphic_->BindToDisplay(true);
     frameGraphic_->SetBounds(MakeRect(0, 0, frameWidth_, frameHeight_));
     frameGraphic_->SetFillColor(clBlack);
-    frameGraphic_->Fill();
+    // A cross-fade picture, or a first item that covers the whole frame,
+    // leaves nothing of the black to show.
+    if (!transitionRunning_ && !FirstDrawCoversFrame())
+        frameGraphic_->Fill();
     if (transitionRunning_)
         TransitionRender();
     else
@@ -698,18 +716,19 @@ void TiDirector::TransitionBlend(double x)
 {
     if (!transitionCurrent_ || !transitionStart_ || !transitionEnd_)
         return;
-    // The three pictures are frame-sized bitmaps of one layout.
-    std::memcpy(transitionCurrent_->Bits(), transitionStart_->Bits(), size_t(transitionStart_->DataSize()));
-    if (x <= 0)
-        return;
-    // The end picture over the start one with a constant transparency, a
-    // whole frame at once through the pixel routines (the frames' alpha
-    // bytes are never shown).
-    const int alpha = static_cast<int>(RoundEven(255 - x * 255));
-    if (alpha == 255)
-        return;
-    AlphaRows(transitionEnd_->Bits(), transitionEnd_->RowBytes(), transitionCurrent_->Bits(),
-              transitionCurrent_->RowBytes(), transitionCurrent_->RowBytes(), frameHeight_, alpha);
+    // The end picture over the start one with a constant transparency
+    // (none at x = 0), through the pixel routines. A row of the start
+    // picture is copied and blended while it is still in the cache. The
+    // three pictures are frame-sized bitmaps of one layout; their alpha
+    // bytes are never shown.
+    const int alpha = x > 0 ? static_cast<int>(RoundEven(255 - x * 255)) : 255;
+    const int32_t rowBytes = transitionCurrent_->RowBytes();
+    for (int32_t y = 0; y < frameHeight_; ++y) {
+        uint8_t* row = transitionCurrent_->ScanLine(y);
+        std::memcpy(row, transitionStart_->ScanLine(y), size_t(rowBytes));
+        if (alpha != 255)
+            AlphaRows(transitionEnd_->ScanLine(y), rowBytes, row, rowBytes, rowBytes, 1, alpha);
+    }
 }
 
 // One step of the cross-fade; false once it has ended.

@@ -197,6 +197,9 @@ private:
     bool TransitionAdvance();
     void TransitionRender();
     void DrawLayers();
+    // The first thing drawn covers the whole frame, so clearing it to black
+    // first would not show.
+    bool FirstDrawCoversFrame() const;
     std::string SystemFolder() const;
 
     std::vector<TiScene*> scenes_;

@@ -72,6 +72,11 @@ void TiItemFill::BoundsUpdate()
     Graphic().SetBounds(ScreenRect());
 }
 
+bool TiItemFill::CoversOpaquely(const TRect& area) const
+{
+    return Prepared() && fill_.GraphicRef().CoversOpaquely(area);
+}
+
 void TiItemFill::DoFrameRender()
 {
     TiDirector* director = Director();

@@ -29,6 +29,7 @@ class TiItemFill : public TiItem {
     void DoPrepareOff() override;
     void BoundsUpdate() override;
     void DoFrameRender() override;
+    bool CoversOpaquely(const TRect& area) const override;
 
 protected:
     TiPointReal NaturalSize() const override;

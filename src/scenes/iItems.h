@@ -138,6 +138,9 @@ class TiItem : public TComponent {
     virtual void DoFramePrepare(double seconds);
     virtual void DoFrameRender();
     virtual bool DoFrameIdle(TiCounter& counter);
+    // Whether drawing the item writes every pixel of area (frame
+    // coordinates) regardless of what lies below.
+    virtual bool CoversOpaquely(const TRect& area) const { return false; }
 
 protected:
     // The size the item shows when ViewSizeAuto is on; (0, 0) for none.

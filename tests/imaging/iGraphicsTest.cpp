@@ -422,6 +422,37 @@ TEST_F(GraphicTest, SurfaceGraphicsCopyKeyBlendAndComeBackAfterALostSurface)
     EXPECT_FALSE(back.Prepared());
 }
 
+TEST_F(GraphicTest, OpaqueCoverageIsKnownBeforeDrawing)
+{
+    filer.Files["p.bmp"] = Picture(10, 10, [](int, int) { return 1u; });
+    const TRect area = MakeRect(0, 0, 20, 20);
+    struct Case {
+        TiGraphicFillStyle style;
+        TRect bounds;
+        bool repeat;
+        bool transparent;
+        uint8_t alpha;
+        bool covers;
+    } cases[] = {
+        {TiGraphicFillStyle::idFill, MakeRect(0, 0, 20, 20), false, false, 0, true},
+        {TiGraphicFillStyle::idFill, MakeRect(0, 0, 20, 20), false, false, 10, false},
+        {TiGraphicFillStyle::idFill, MakeRect(1, 0, 20, 20), false, false, 0, false},
+        {TiGraphicFillStyle::idCopy, MakeRect(0, 0, 20, 20), false, false, 0, false}, // one 10 x 10 tile
+        {TiGraphicFillStyle::idCopy, MakeRect(0, 0, 20, 20), true, false, 0, true},
+        {TiGraphicFillStyle::idCopy, MakeRect(0, 0, 20, 20), true, true, 0, false},
+        {TiGraphicFillStyle::idBlend, MakeRect(0, 0, 20, 20), true, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        auto graphic = Source(c.style, c.style == TiGraphicFillStyle::idFill ? "" : "p.bmp", "", c.bounds);
+        graphic->SetRepeatHorz(c.repeat);
+        graphic->SetRepeatVert(c.repeat);
+        graphic->SetFillTransparent(c.transparent);
+        graphic->SetFillAlpha(c.alpha);
+        ASSERT_TRUE(graphic->Prepare());
+        EXPECT_EQ(graphic->CoversOpaquely(area), c.covers) << int(c.style) << " " << c.repeat;
+    }
+}
+
 TEST_F(GraphicTest, PublishedSettingsAreTheStreamedOnes)
 {
     const TClassInfo& info = TiGraphicPublic::StaticClassInfo();

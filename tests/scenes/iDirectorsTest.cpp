@@ -81,6 +81,21 @@ TEST_F(SceneTest, InvalidationsGrowOneDirtyRectangleAndFramePlayDecidesWhenItIsD
     EXPECT_EQ(display->FrameCount(), presented);
 }
 
+TEST_F(SceneTest, WhatTheFirstItemNoLongerCoversIsBlack)
+{
+    TiScene* scene = Scene("main");
+    TiItemFill* cover = Fill(Layer(scene), MakeRect(0, 0, kWidth, kHeight), clRed);
+    director->SetSceneStart(scene);
+    director->DirectorStart();
+    EXPECT_EQ(Frame(60, 5), 0xFF0000u);
+    cover->SetViewSizeX(40);
+    EXPECT_EQ(Frame(60, 5), 0u);
+    EXPECT_EQ(Frame(30, 5), 0xFF0000u);
+    cover->Graphic().SetFillAlpha(128); // no longer opaque: blended over black
+    cover->SetViewSizeX(kWidth);
+    EXPECT_EQ(Frame(60, 5), 0x7F0000u);
+}
+
 TEST_F(SceneTest, ACrossFadeOfNStepsTakesNPlusOneFramesWithTheMouseOff)
 {
     TiScene* red = Scene("red");
