@@ -19,6 +19,8 @@
 #include "scenes/iItems.h"
 #include "scenes/iScenes.h"
 
+#include "DataFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,11 +40,6 @@ constexpr int32_t frameWidth = 800;
 constexpr int32_t frameHeight = 600;
 constexpr size_t frameBytes = size_t(frameWidth) * frameHeight * 4;
 
-std::string LibraryPath()
-{
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe");
-    return (exe.parent_path().parent_path() / "title" / "i" / "data2.i").string();
-}
 
 // Processor seconds of one memcpy of a frame (the average of many), so that
 // the ratios hold on a loaded machine, where Google Benchmark's rates are
@@ -226,8 +223,8 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     Application().Initialize();
-    if (std::filesystem::exists(LibraryPath()))
-        LoadPixelLibrary(LibraryPath());
+    if (std::filesystem::exists(PixelLibraryPath()))
+        LoadPixelLibrary(PixelLibraryPath());
     MemcpySeconds();
     benchmark::RegisterBenchmark("memcpy", BM_Memcpy)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("frame/all_dirty", BM_FrameAllDirty)->Unit(benchmark::kMicrosecond);

@@ -190,30 +190,30 @@ void TiDirector::SetFrameFPS(double fps)
     SetFrameInterval(1000 / std::max(fps, 0.1));
 }
 
+template <class Change>
+void TiDirector::Reprepared(Change change)
+{
+    const bool was = prepared_;
+    PreparedSet(false);
+    change();
+    if (was)
+        PreparedSet(true);
+}
+
 void TiDirector::SetFrameWidth(int32_t width)
 {
     if (width <= 0)
         throw Exception("FrameWidth must be grater then 0.");
-    if (width == frameWidth_)
-        return;
-    const bool was = prepared_;
-    PreparedSet(false);
-    frameWidth_ = width;
-    if (was)
-        PreparedSet(true);
+    if (width != frameWidth_)
+        Reprepared([&] { frameWidth_ = width; });
 }
 
 void TiDirector::SetFrameHeight(int32_t height)
 {
     if (height <= 0)
         throw Exception("FrameHeight must be grater then 0.");
-    if (height == frameHeight_)
-        return;
-    const bool was = prepared_;
-    PreparedSet(false);
-    frameHeight_ = height;
-    if (was)
-        PreparedSet(true);
+    if (height != frameHeight_)
+        Reprepared([&] { frameHeight_ = height; });
 }
 
 void TiDirector::SetFrameRenderer(TiDirectorRenderer renderer)
@@ -222,14 +222,12 @@ void TiDirector::SetFrameRenderer(TiDirectorRenderer renderer)
         renderer = TiDirectorRenderer::irBitmapDC;
     if (renderer == renderer_)
         return;
-    const bool was = prepared_;
-    PreparedSet(false);
-    // The display sets itself up for the renderer it is initialised with.
-    if (display_)
-        display_->InitialisedSet(false);
-    renderer_ = renderer;
-    if (was)
-        PreparedSet(true);
+    Reprepared([&] {
+        // The display sets itself up for the renderer it is initialised with.
+        if (display_)
+            display_->InitialisedSet(false);
+        renderer_ = renderer;
+    });
 }
 
 void TiDirector::SetFrameTimer(TiDirectorTimer timer)

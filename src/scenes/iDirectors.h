@@ -186,6 +186,9 @@ class TiDirector : public TComponent, public TFormSceneDirector {
 
 private:
     void ViewSet(TiPointReal position, TiPointReal scale);
+    // Runs change unprepared, preparing again when the director was.
+    template <class Change>
+    void Reprepared(Change change);
     void TimersUpdate();
     // A frame source may run now.
     bool FrameAllowed(bool testPlay, bool testDisplay) const;
