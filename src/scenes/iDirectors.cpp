@@ -61,6 +61,7 @@ const TClassInfo& TiDirector::StaticClassInfo()
         Property("ViewScaleX", &TiDirector::ViewScaleX, &TiDirector::SetViewScaleX),
         Property("ViewScaleY", &TiDirector::ViewScaleY, &TiDirector::SetViewScaleY),
         Property("FrameInterval", &TiDirector::FrameInterval, &TiDirector::SetFrameInterval),
+        Property("FrameFPS", &TiDirector::FrameFPS, &TiDirector::SetFrameFPS).NotStored(),
         Property("FrameWidth", &TiDirector::FrameWidth, &TiDirector::SetFrameWidth),
         Property("FrameHeight", &TiDirector::FrameHeight, &TiDirector::SetFrameHeight),
         Property("FrameTimer", &TiDirector::FrameTimer, &TiDirector::SetFrameTimer),

@@ -21,7 +21,7 @@ const TClassInfo& TiDisplay::StaticClassInfo()
 {
     static const TClassInfo info = TClassInfo::Make<TiDisplay>("TiDisplay", {
         Property("Director", &TiDisplay::Director, &TiDisplay::SetDirector),
-        Property("FrameRate", &TiDisplay::FrameRate),
+        Property("FrameRate", &TiDisplay::FrameRate).NotStored(),
         Property("ShowFrameRate", &TiDisplay::ShowFrameRate, &TiDisplay::SetShowFrameRate),
     });
     return info;
