@@ -1,6 +1,7 @@
 #include "imaging/iGraphics.h"
 
 #include "core/Exceptions.h"
+#include "platform/Canvases.h"
 #include "platform/Idents.h"
 #include "platform/Properties.h"
 #include "resources/iFilers.h"
@@ -494,6 +495,8 @@ void TiGraphic::Unload()
     maskImage_.reset();
     ownSurface_.reset();
     surface_ = nullptr;
+    canvas_.reset();
+    canvasBits_ = nullptr;
     // A blank graphic keeps the size it was given; a loaded picture's size
     // goes with it.
     if (!fileBitmap_.empty() || !fileMask_.empty()) {
@@ -512,6 +515,7 @@ void TiGraphic::BindToDisplay(bool bind)
         if (wrapsDisplaySurface_) {
             wrapsDisplaySurface_ = false;
             surface_ = nullptr;
+            canvas_.reset();
             prepared_ = false;
         }
         return;
@@ -538,6 +542,7 @@ void TiGraphic::WrapSurface(TiGraphicSurface* surface)
         UnlockAll();
         wrapsForeignSurface_ = false;
         surface_ = nullptr;
+        canvas_.reset();
         prepared_ = false;
     }
     if (!surface)
@@ -578,7 +583,27 @@ void TiGraphic::UnlockMemory()
 bool TiGraphic::LockCanvas()
 {
     UnlockMemory();
-    return false;
+    TPixelRows rows;
+    if (kind_ == kSurface && surface_)
+        rows = TPixelRows::TopDown(surface_->Bits(), surface_->Pitch(), surface_->Width(), surface_->Height(),
+                                   TPixelFormat::pf32bit);
+    else if (kind_ == kMemory && image_ && image_->Style() == ibColor32)
+        rows = TPixelRows::TopDown(image_->Bits(), image_->RowBytes(), image_->Width(), image_->Height(),
+                                   TPixelFormat::pf32bit);
+    if (rows.Empty())
+        return false;
+    if (!canvas_ || canvasBits_ != rows.Top) {
+        canvas_ = std::make_unique<TMemoryCanvas>(rows);
+        canvas_->Brush().Style = TBrushStyle::bsClear;
+        canvasBits_ = rows.Top;
+    }
+    canvasLocked_ = true;
+    return true;
+}
+
+TCanvas* TiGraphic::Canvas() const
+{
+    return canvasLocked_ ? canvas_.get() : nullptr;
 }
 
 void TiGraphic::UnlockAll()
@@ -768,16 +793,32 @@ uint8_t TiGraphic::AlphaAt(TPoint point) const
 
 // --- Text ---
 
-TPoint TiGraphic::MeasureText(const std::string&, TPoint size, int)
+static uint32_t TextFlags(int mode)
+{
+    uint32_t flags = DT_NOPREFIX | DT_EXPANDTABS;
+    if (mode == 0)
+        flags |= DT_SINGLELINE;
+    else if (mode == 2)
+        flags |= DT_WORDBREAK;
+    return flags;
+}
+
+TPoint TiGraphic::MeasureText(const std::string& text, TPoint size, int mode)
 {
     if (!LockCanvas())
         return size;
+    TRect r = MakeRect(0, 0, size.X, size.Y);
+    canvas_->DrawText(r, text, TextFlags(mode) | DT_CALCRECT);
     UnlockCanvas();
-    return size;
+    return MakePoint(r.Width, r.Height);
 }
 
-void TiGraphic::DrawTextIn(const std::string&, const TRect&, int, int)
+void TiGraphic::DrawTextIn(const std::string& text, const TRect& rect, int mode, int alignment)
 {
-    if (LockCanvas())
-        UnlockCanvas();
+    if (!LockCanvas())
+        return;
+    TRect r = rect;
+    const uint32_t align = alignment == 1 ? DT_CENTER : alignment == 2 ? DT_RIGHT : DT_LEFT;
+    canvas_->DrawText(r, text, TextFlags(mode) | align);
+    UnlockCanvas();
 }

@@ -23,6 +23,8 @@
 #include <memory>
 #include <string>
 
+class TCanvas;
+class TMemoryCanvas;
 class TiFiler;
 class TiFilerItem;
 class TiGraphic;
@@ -191,10 +193,13 @@ class TiGraphic : public TPersistent {
     // when the lock fails.
     bool LockMemory();
     void UnlockMemory();
-    // Surface kind: the canvas of the surface. There is no text drawing on
-    // memory surfaces here, so this answers false.
+    // Takes the drawing canvas of the pixels (a surface's, after releasing
+    // the memory lock); false when there are no 32-bit pixels to draw on.
+    // The canvas keeps its font and brush while the pixels stay.
     bool LockCanvas();
     void UnlockCanvas() { canvasLocked_ = false; }
+    // While locked.
+    TCanvas* Canvas() const;
     void UnlockAll();
 
     // --- Drawing ---
@@ -207,8 +212,9 @@ class TiGraphic : public TPersistent {
     bool CoversOpaquely(const TRect& area) const;
     // Transparency at a picture point (0 opaque, 255 invisible or outside).
     uint8_t AlphaAt(TPoint point) const;
-    // Text needs a canvas, which memory surfaces do not have: both leave
-    // the size as it is / draw nothing.
+    // Text with the canvas's font; mode 0 a single line, 1 lines as
+    // written, 2 word wrap; alignment 0 left, 1 centre, 2 right. Without a
+    // canvas MeasureText answers size and DrawTextIn draws nothing.
     TPoint MeasureText(const std::string& text, TPoint size, int mode);
     void DrawTextIn(const std::string& text, const TRect& rect, int mode, int alignment);
 
@@ -254,6 +260,8 @@ private:
     uint32_t surfaceColor_ = 0;
     bool memoryLocked_ = false;
     bool canvasLocked_ = false;
+    std::unique_ptr<TMemoryCanvas> canvas_;
+    uint8_t* canvasBits_ = nullptr;
     int32_t width_ = 0;
     int32_t height_ = 0;
     TPoint sourceOffset_;

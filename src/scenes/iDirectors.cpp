@@ -8,6 +8,7 @@
 #include "media/Mp3Library.h"
 #include "media/VideoCodecLibrary.h"
 #include "media/iMixers.h"
+#include "platform/Canvases.h"
 #include "platform/Cursors.h"
 #include "platform/FontFiles.h"
 #include "platform/Properties.h"
@@ -537,10 +538,10 @@ void TiDirector::FrameRender()
         TransitionRender();
     else
         DrawLayers();
-    // The frame rate would be written here with the frame graphic's canvas;
-    // memory surfaces have none (LockCanvas answers false).
-    if (debugFrameRate_ && frameTimer_->Enabled() && frameGraphic_->LockCanvas())
+    if (debugFrameRate_ && frameTimer_->Enabled() && frameGraphic_->LockCanvas()) {
+        frameGraphic_->Canvas()->TextOut(10, 10, FrameRateText(frameTimer_->RealFrequency()));
         frameGraphic_->UnlockCanvas();
+    }
     if (onSurface) {
         frameGraphic_->BindToDisplay(false);
         // The blank surface stands in again until the next frame binds.

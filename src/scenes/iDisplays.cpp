@@ -118,6 +118,11 @@ void TiDisplay::FramePresent()
         break;
     }
     case TiDirectorRenderer::irSurfaceX:
+        if (showFrameRate_ && !TCustomDXDraw::BackSurface().Empty()) {
+            TMemoryCanvas canvas(TCustomDXDraw::BackSurface());
+            canvas.Brush().Style = TBrushStyle::bsClear;
+            canvas.TextOut(10, 10, FrameRateText(frameRate_));
+        }
         Flip();
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "animation/iTimers.h"
 #include "core/Exceptions.h"
+#include "platform/Canvases.h"
 #include "platform/SystemVersion.h"
 
 #include <string>
@@ -300,4 +301,48 @@ TEST_F(SceneTest, TheDisplayForwardsTheCursorOfTheDirector)
     EXPECT_EQ(display->Cursor(), kBusyCursor);
     director->BusyEnd();
     EXPECT_EQ(display->Cursor(), 0);
+}
+
+TEST_F(SceneTest, GraphicsMeasureAndDrawTextWithTheirCanvas)
+{
+    TiGraphic page;
+    page.SetDrawKind(TiGraphic::kMemory);
+    page.SetFillStyle(TiGraphicFillStyle::idCopy);
+    page.SetSize(120, 40);
+    ASSERT_TRUE(page.Prepare());
+    page.SetFillColor(clWhite);
+    page.Fill();
+    ASSERT_TRUE(page.LockCanvas());
+    page.Canvas()->Font().SetSize(12);
+    page.Canvas()->Font().SetColor(clBlack);
+    page.UnlockCanvas();
+
+    const TPoint one = page.MeasureText("Hearth house", MakePoint(0, 0), 0);
+    EXPECT_GT(one.X, 20);
+    EXPECT_GT(one.Y, 5);
+    // Word wrap in a narrow width takes more lines.
+    const TPoint wrapped = page.MeasureText("Hearth house", MakePoint(one.X / 2, 0), 2);
+    EXPECT_GT(wrapped.Y, one.Y);
+
+    page.DrawTextIn("Hearth", MakeRect(0, 0, 120, 40), 0, 2); // right-aligned
+    int dark = 0;
+    int darkLeft = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 120; ++x) {
+            if ((page.Image()->GetPixel(x, y) & 0xFF) < 128) {
+                ++dark;
+                darkLeft += x < 60;
+            }
+        }
+    }
+    EXPECT_GT(dark, 10);
+    EXPECT_EQ(darkLeft, 0);
+    EXPECT_FALSE(page.CanvasLocked());
+
+    // Without 32-bit pixels there is no canvas: the size stays.
+    TiGraphic fill;
+    fill.SetDrawKind(TiGraphic::kMemory);
+    fill.SetFillStyle(TiGraphicFillStyle::idFill);
+    ASSERT_TRUE(fill.Prepare());
+    EXPECT_EQ(fill.MeasureText("x", MakePoint(7, 9), 0), MakePoint(7, 9));
 }
