@@ -13,6 +13,8 @@
 #include "imaging/PixelLibrary.h"
 #include "imaging/iBitmapsOld.h"
 
+#include "DataFolder.h"
+
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -35,11 +37,6 @@ constexpr int32_t pageWidth = 800;
 constexpr int32_t pageHeight = 600;
 constexpr int64_t frameBytes = int64_t(pageWidth) * pageHeight * 3;
 
-std::string LibraryPath()
-{
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe");
-    return (exe.parent_path().parent_path() / "title" / "i" / "data2.i").string();
-}
 
 // The pictures every benchmark draws with: a photograph-like source, a mask
 // with soft edges between clear and opaque areas, and band masks for the
@@ -93,8 +90,8 @@ void UseRoutines(TRoutines routines)
     UnloadPixelLibrary();
     if (routines == TRoutines::Plain)
         return;
-    LoadPixelLibrary(LibraryPath());
-    void* handle = ::dlopen(LibraryPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
+    LoadPixelLibrary(PixelLibraryPath());
+    void* handle = ::dlopen(PixelLibraryPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
     const auto select = reinterpret_cast<int32_t (*)(int32_t)>(::dlsym(handle, "Data2SelectLevel"));
     select(routines == TRoutines::Sse2 ? 1 : -1);
     ::dlclose(handle);

@@ -15,6 +15,8 @@
 #include "pages/iTransitions.h"
 #include "platform/Canvases.h"
 
+#include "DataFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -28,17 +30,12 @@ constexpr int32_t pageWidth = 800;
 constexpr int32_t pageHeight = 600;
 constexpr int steps = 10;
 
-std::string LibraryPath()
-{
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe");
-    return (exe.parent_path().parent_path() / "title" / "i" / "data2.i").string();
-}
 
 void UseLibrary(bool use)
 {
     UnloadPixelLibrary();
-    if (use && std::filesystem::exists(LibraryPath()))
-        LoadPixelLibrary(LibraryPath());
+    if (use && std::filesystem::exists(PixelLibraryPath()))
+        LoadPixelLibrary(PixelLibraryPath());
 }
 
 std::unique_ptr<TiBitmap24> Page(unsigned seed)

@@ -14,6 +14,7 @@
 #include "components/ClassRegistry.h"
 #include "platform/PlatformClasses.h"
 #include "resources/ResourceClasses.h"
+#include "scenes/SceneClasses.h"
 #include "windows/forma.h"
 #include "windows/starter.h"
 
@@ -47,6 +48,7 @@ void SetUpProgram()
     RegisterEffectControlClasses();
     RegisterSlideShowClasses();
     RegisterMixerClasses();
+    RegisterSceneClasses();
     RegisterWindowClasses();
     RegisterSceneImageDecoders();
     RegisterPageImageDecoders();

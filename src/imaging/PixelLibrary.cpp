@@ -98,3 +98,15 @@ void UnloadPixelLibrary()
 {
     Library().Close();
 }
+
+void AlphaRows(const uint8_t* source, int32_t sourceStride, uint8_t* dest, int32_t destStride,
+               int32_t bytes, int32_t rows, int alpha)
+{
+    const TiPixelRoutines& routines = PixelRoutines();
+    SplitRowBlocks(bytes, bytes > 15 && routines.AlphaSimpleMMX,
+                   [&](int32_t first, int32_t processed, int32_t count, bool block) {
+                       (block ? routines.AlphaSimpleMMX : routines.AlphaSimple)(
+                           source + first, dest + first, sourceStride - processed,
+                           destStride - processed, count, rows, alpha);
+                   });
+}

@@ -53,6 +53,12 @@ void SplitRowBlocks(int32_t units, bool useBlocks, Run&& run)
         run(blocks * 8, rest, rest, false);
 }
 
+// The constant-alpha blend of rows of bytes, d := s + floor((d - s) * alpha
+// / 256), through the routines in use. A source stride of 0 blends the same
+// source row into every destination row.
+void AlphaRows(const uint8_t* source, int32_t sourceStride, uint8_t* dest, int32_t destStride,
+               int32_t bytes, int32_t rows, int alpha);
+
 // Opens the library file (title form or native path) and installs its entries,
 // one after the other. Raises Exception "Can't find DLL." when the file cannot
 // be loaded and "Can't find <entry>." for the first missing entry; the library

@@ -37,20 +37,6 @@ std::vector<uint8_t> ColorRow(TColor color, int32_t pixels)
     return row;
 }
 
-// The constant-alpha blend of rows of bytes. A source stride of 0 blends the
-// same source row into every destination row.
-void AlphaRows(const uint8_t* source, int32_t sourceStride, uint8_t* dest, int32_t destStride,
-               int32_t bytes, int32_t rows, int alpha)
-{
-    const TiPixelRoutines& routines = PixelRoutines();
-    SplitRowBlocks(bytes, bytes > 15 && routines.AlphaSimpleMMX,
-                   [&](int32_t first, int32_t processed, int32_t count, bool block) {
-                       (block ? routines.AlphaSimpleMMX : routines.AlphaSimple)(
-                           source + first, dest + first, sourceStride - processed,
-                           destStride - processed, count, rows, alpha);
-                   });
-}
-
 // The memory of a cut copy.
 struct TBlitRuns {
     TiRowRun Source, Mask, Dest;

@@ -56,12 +56,14 @@ class TiFilerDirectory : public TiFiler {
     // reported as not loaded.
     bool Load(const std::string& name, TMemoryStream& stream) override;
     bool Exists(const std::string& name) override;
+    // The folder rule: the localized name as it is when it holds ":", else
+    // joined to Path.
+    std::string FilePath(const std::string& name) const;
 
 protected:
     std::string Localize(const std::string& name) const;
 
 private:
-    std::string FilePath(const std::string& name) const;
 
     std::string path_;
     std::string language_ = "pl";

@@ -1,5 +1,6 @@
 #include "windows/forma.h"
 
+#include "core/Files.h"
 #include "core/LanguageTables.h"
 #include "core/iTypes.h"
 #include "media/iMixers.h"
@@ -9,6 +10,9 @@
 #include "components/Properties.h"
 #include "platform/Screens.h"
 #include "platform/Timers.h"
+#include "resources/iFilers.h"
+#include "scenes/iDirectors.h"
+#include "scenes/iDisplays.h"
 #include "windows/BuildSettings.h"
 #include "windows/Editions.h"
 #include "windows/LanguageFonts.h"
@@ -219,9 +223,41 @@ void TiForma::iFormDestroy(TObject*)
 
 // --- The application's part ---
 
+void TiForma::AfterStreamRead()
+{
+    for (int i = 0; i < ComponentCount(); ++i) {
+        if (auto* director = dynamic_cast<TiDirector*>(Components(i))) {
+            director->Filer()->SetPath(ProgramFolder());
+            director->Filer()->SetLanguage(CurrentLanguage());
+        }
+    }
+    TiFormMixed::AfterStreamRead();
+}
+
+void TiForma::StartSceneEngine()
+{
+    const int edition = TitleSettings().Edition;
+    auto* director = NamedPart<TiDirector>(*this, "iDirectorNew");
+    if (!director || (edition != 2 && edition != 5 && edition != 6))
+        return;
+    try {
+        director->PreparedSet(true);
+        if (!director->Prepared()) {
+            director->SetFrameRenderer(TiDirectorRenderer::irBitmapDC);
+            director->PreparedSet(true);
+        }
+        // The first frame, so that the still of the start scene is ready.
+        director->FrameInvalidateAll(false);
+    } catch (...) {
+    }
+    if (auto* display = NamedPart<TiDisplay>(*this, "iDisplay"))
+        display->SetVisible(false);
+}
+
 void TiForma::PrepareContent(TiProgress& progress)
 {
     ShowLanguageTexts(*this);
+    StartSceneEngine();
     auto* mixer = NamedPart<TiMixer>(*this, "iMixer");
     if (!mixer)
         return;

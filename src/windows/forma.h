@@ -81,6 +81,13 @@ class TiForma : public TiFormMixed {
 protected:
     // The stream "TIFORMA", also for a class the application derives.
     void ReadStream() override;
+    // The scene directors' filers read the program's language from the
+    // program's folder; then the directors start.
+    void AfterStreamRead() override;
+    // Prepares the main scene director (through the window's device context
+    // when the display cannot be used) and hides its display until a page
+    // shows it.
+    void StartSceneEngine();
     // End of the creation event: the language's own pages join the layers.
     virtual void LinkLanguagePages();
     virtual void CloseFilmView();

@@ -9,6 +9,10 @@
 #include "platform/SystemVersion.h"
 #include "platform/Timers.h"
 #include "platform/Widgets.h"
+#include "imaging/iGraphics.h"
+#include "scenes/iDirectors.h"
+#include "scenes/iDisplays.h"
+#include "scenes/iScenes.h"
 #include "support/TempFolder.h"
 
 #include <functional>
@@ -57,6 +61,16 @@ TEST_F(StartUpTest, PressingStartLoadsTheMainWindowAndHandsOverToItsFirstPage)
     const QImage page = Snapshot(MainWindow()->MainPages());
     KeepSnapshot(page, "budowa_start");
     EXPECT_TRUE(Near(Pixel(page, 400, 20), 0x46535F)) << std::hex << Pixel(page, 400, 20); // the header's bar
+
+    // The scene engine runs behind its hidden display: the start scene and
+    // its header scene drawn from their pictures into the frame buffer.
+    auto* director = Part<TiDirector>(*MainWindow(), "iDirectorNew");
+    ASSERT_TRUE(director->Prepared());
+    EXPECT_TRUE(Part<TiScene>(*MainWindow(), "budowa_start_scene")->Shown());
+    EXPECT_FALSE(Part<TiDisplay>(*MainWindow(), "iDisplay")->Visible());
+    const uint32_t header = director->FrameGraphic()->Image()->GetPixel(400, 20) & 0xFFFFFF;
+    EXPECT_TRUE(Near(header, 0x46535F)) << std::hex << header;
+    EXPECT_TRUE(Part<TiDirector>(*MainWindow(), "iDirectorFilm")->Display() != nullptr);
 }
 
 TEST_F(StartUpTest, TheCountdownCountsDownEverySecondAndAtZeroLoadsAsAfterAPress)

@@ -1,0 +1,238 @@
+// The scene director's frames, 800 x 600, against a memcpy of one 32-bit
+// frame measured in the same run ("x_memcpy" is the ratio):
+//
+//   - a frame whose whole area is dirty: a full-frame background picture and
+//     20 small pictures blended by their alpha, rendered and presented;
+//   - a frame with nothing dirty;
+//   - one cross-fade step of the whole frame (through the pixel library of
+//     the data folder, as the program uses it).
+//
+//   scripts/bench.sh scenes
+//
+// Targets: 3x, 0.05x and 2x memcpy.
+
+#include "imaging/PixelLibrary.h"
+#include "platform/Application.h"
+#include "scenes/iDirectors.h"
+#include "scenes/iDisplays.h"
+#include "scenes/iFills.h"
+#include "scenes/iItems.h"
+#include "scenes/iScenes.h"
+
+#include "DataFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int32_t frameWidth = 800;
+constexpr int32_t frameHeight = 600;
+constexpr size_t frameBytes = size_t(frameWidth) * frameHeight * 4;
+
+
+// Processor seconds of one memcpy of a frame (the average of many), so that
+// the ratios hold on a loaded machine, where Google Benchmark's rates are
+// processor time too.
+double MemcpySeconds()
+{
+    static const double seconds = [] {
+        std::vector<uint8_t> from(frameBytes, 1), to(frameBytes);
+        const auto cpu = [] {
+            timespec now{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+            return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+        };
+        constexpr int copies = 2000;
+        const double start = cpu();
+        for (int i = 0; i < copies; ++i) {
+            std::memcpy(to.data(), from.data(), frameBytes);
+            benchmark::DoNotOptimize(to.data());
+        }
+        return (cpu() - start) / copies;
+    }();
+    return seconds;
+}
+
+void Randomise(TiBitmap& bitmap, unsigned seed)
+{
+    std::mt19937 random(seed);
+    for (int32_t y = 0; y < bitmap.Height(); ++y) {
+        uint8_t* row = bitmap.ScanLine(y);
+        for (int32_t i = 0; i < bitmap.Width() * 4; ++i)
+            row[i] = uint8_t(random());
+    }
+}
+
+// A window-less director with a display, a scene of a background picture
+// and 20 small pictures, and a second scene to fade to.
+struct TStage {
+    TComponent owner{nullptr};
+    TiDisplay* display;
+    TiDirector* director;
+    TiScene* scene;
+    TiScene* other;
+
+    TStage()
+    {
+        display = new TiDisplay(&owner);
+        display->SetBounds(0, 0, frameWidth, frameHeight);
+        director = new TiDirector(&owner);
+        director->SetFramePlay(false);
+        director->SetFrameRenderer(TiDirectorRenderer::irBitmapX);
+        director->SetFrameWidth(frameWidth);
+        director->SetFrameHeight(frameHeight);
+        director->SetDisplay(display);
+        scene = Scene();
+        TiLayer* layer = Layer(scene);
+        Picture(layer, MakeRect(0, 0, frameWidth, frameHeight), TiGraphicFillStyle::idCopy, 1);
+        for (int i = 0; i < 20; ++i)
+            Picture(layer, MakeRect(20 + (i % 5) * 150, 40 + (i / 5) * 130, 64, 64), TiGraphicFillStyle::idBlend,
+                    unsigned(i + 2));
+        other = Scene();
+        Picture(Layer(other), MakeRect(0, 0, frameWidth, frameHeight), TiGraphicFillStyle::idCopy, 99);
+        director->SetSceneStart(scene);
+        director->DirectorStart();
+    }
+
+    TiScene* Scene()
+    {
+        auto* s = new TiScene(&owner);
+        s->SetDirector(director);
+        return s;
+    }
+
+    TiLayer* Layer(TiScene* s)
+    {
+        auto* layer = new TiLayer(&owner);
+        layer->SetScene(s);
+        return layer;
+    }
+
+    // A picture of random pixels (a blank graphic filled after loading).
+    void Picture(TiLayer* layer, TRect rect, TiGraphicFillStyle style, unsigned seed)
+    {
+        auto* item = new TiItemFill(&owner);
+        item->SetViewPositionX(rect.Left);
+        item->SetViewPositionY(rect.Top);
+        item->SetViewSizeX(rect.Width);
+        item->SetViewSizeY(rect.Height);
+        item->Graphic().SetFillStyle(style);
+        item->Graphic().SetSize(rect.Width, rect.Height);
+        item->SetLayer(layer);
+        TiBitmap* image = item->Graphic().Image();
+        if (!image)
+            return;
+        Randomise(*image, seed);
+        if (style == TiGraphicFillStyle::idBlend)
+            ShapeAlpha(*image);
+    }
+
+    // A round sprite: opaque inside, transparent outside, a soft edge of
+    // two pixels between (as drawn pictures are).
+    static void ShapeAlpha(TiBitmap& image)
+    {
+        const double radius = image.Width() / 2.0;
+        for (int32_t y = 0; y < image.Height(); ++y) {
+            for (int32_t x = 0; x < image.Width(); ++x) {
+                const double distance = std::hypot(x + 0.5 - radius, y + 0.5 - radius);
+                const double outside = std::clamp((distance - radius + 2) / 2, 0.0, 1.0);
+                image.ScanLine(y)[x * 4 + 3] = uint8_t(std::lround(outside * 255));
+            }
+        }
+    }
+};
+
+// Kept to the end of the program (the toolkit goes first).
+TStage& Stage()
+{
+    static TStage* stage = new TStage;
+    return *stage;
+}
+
+// The time of one iteration in memcpys of a frame.
+void Report(benchmark::State& state)
+{
+    state.counters["x_memcpy"] = benchmark::Counter(
+        MemcpySeconds(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_Memcpy(benchmark::State& state)
+{
+    std::vector<uint8_t> from(frameBytes, 1), to(frameBytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), frameBytes);
+        benchmark::DoNotOptimize(to.data());
+    }
+    Report(state);
+}
+
+void BM_FrameAllDirty(benchmark::State& state)
+{
+    TStage& stage = Stage();
+    for (auto _ : state) {
+        stage.director->FrameInvalidateAll(true);
+        stage.director->FrameStep();
+    }
+    Report(state);
+}
+
+// The rendering part of a dirty frame, without the presentation.
+void BM_FrameRender(benchmark::State& state)
+{
+    TStage& stage = Stage();
+    for (auto _ : state)
+        stage.director->FrameRender();
+    Report(state);
+}
+
+void BM_FrameNothingDirty(benchmark::State& state)
+{
+    TStage& stage = Stage();
+    for (auto _ : state)
+        stage.director->FrameStep();
+    Report(state);
+}
+
+void BM_CrossFadeStep(benchmark::State& state)
+{
+    TStage& stage = Stage();
+    stage.other->SceneSelect(0);
+    stage.director->FrameStep(); // the switch: both pictures are taken
+    int step = 0;
+    for (auto _ : state) {
+        step = step % 9 + 1;
+        stage.director->TransitionBlend(step / 10.0);
+    }
+    Report(state);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    Application().Initialize();
+    if (std::filesystem::exists(PixelLibraryPath()))
+        LoadPixelLibrary(PixelLibraryPath());
+    MemcpySeconds();
+    benchmark::RegisterBenchmark("memcpy", BM_Memcpy)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("frame/all_dirty", BM_FrameAllDirty)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("frame/render_only", BM_FrameRender)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("frame/nothing_dirty", BM_FrameNothingDirty)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("crossfade/step", BM_CrossFadeStep)->Unit(benchmark::kMicrosecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,13 @@
+#include "scenes/SceneClasses.h"
+
+#include "platform/ClassRegistry.h"
+#include "scenes/iDirectors.h"
+#include "scenes/iDisplays.h"
+#include "scenes/iFills.h"
+#include "scenes/iItems.h"
+#include "scenes/iScenes.h"
+
+void RegisterSceneClasses()
+{
+    RegisterClasses<TiDirector, TiScene, TiLayer, TiItem, TiItemFill, TiDisplay>();
+}

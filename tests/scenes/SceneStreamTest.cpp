@@ -1,0 +1,105 @@
+// A director, its display and scenes read from a window's component stream
+// and written back.
+#include "SceneFixtures.h"
+
+#include "core/Streams.h"
+#include "platform/ClassRegistry.h"
+#include "platform/ComponentReader.h"
+#include "platform/ComponentWriter.h"
+#include "scenes/SceneClasses.h"
+#include "stream/StreamConversions.h"
+
+namespace {
+
+const char* const kStream = "object forma: TTimerHostForm\n"
+                            "  object iDisplay: TiDisplay\n"
+                            "    Left = 0\n"
+                            "    Top = 0\n"
+                            "    Width = 64\n"
+                            "    Height = 48\n"
+                            "    Options = [doAllowReboot, doWaitVBlank, doCenter, doSelectDriver]\n"
+                            "    SurfaceWidth = 64\n"
+                            "    SurfaceHeight = 48\n"
+                            "    ShowFrameRate = False\n"
+                            "  end\n"
+                            "  object iDirector: TiDirector\n"
+                            "    SceneStart = scena_start\n"
+                            "    FrameInterval = 40\n"
+                            "    FrameWidth = 64\n"
+                            "    FrameHeight = 48\n"
+                            "    FramePlay = False\n"
+                            "    FrameRenderer = irBitmapX\n"
+                            "    Filer.Language = 'lt'\n"
+                            "    Display = iDisplay\n"
+                            "  end\n"
+                            "  object scena_naglowek: TiScene\n"
+                            "    Director = iDirector\n"
+                            "  end\n"
+                            "  object scena_start: TiScene\n"
+                            "    Director = iDirector\n"
+                            "    SubscenesEdit.Strings = (\n"
+                            "      'scena_naglowek')\n"
+                            "    TransitionEnabled = True\n"
+                            "    TransitionSteps = 8\n"
+                            "  end\n"
+                            "  object warstwa_tlo: TiLayer\n"
+                            "    Scene = scena_start\n"
+                            "    Depth = 10\n"
+                            "  end\n"
+                            "  object tlo: TiItemFill\n"
+                            "    Layer = warstwa_tlo\n"
+                            "    ViewSizeX = 64.0\n"
+                            "    ViewSizeY = 48.0\n"
+                            "    Fill.Graphic.FillStyle = idFill\n"
+                            "    Fill.Graphic.FillColor = clRed\n"
+                            "  end\n"
+                            "end\n";
+
+} // namespace
+
+TEST(SceneStreamTest, ADirectorAndItsScenesReadFromAStreamRunAndWriteBackTheSame)
+{
+    UseOffscreenApplication();
+    RegisterSceneClasses();
+    TTimerHostForm form;
+    TMemoryStream stream(StreamTextToBinary(kStream, "TIFORMA"));
+    ReadComponentStream(form, stream, "TIFORMA");
+
+    auto* director = dynamic_cast<TiDirector*>(form.FindComponent("iDirector"));
+    auto* display = dynamic_cast<TiDisplay*>(form.FindComponent("iDisplay"));
+    auto* start = dynamic_cast<TiScene*>(form.FindComponent("scena_start"));
+    auto* header = dynamic_cast<TiScene*>(form.FindComponent("scena_naglowek"));
+    ASSERT_TRUE(director && display && start && header);
+    EXPECT_EQ(director->Display(), display);
+    EXPECT_EQ(display->Director(), director);
+    EXPECT_EQ(director->FrameRenderer(), TiDirectorRenderer::irBitmapX);
+    EXPECT_EQ(director->SceneCount(), 2);
+    EXPECT_EQ(start->TransitionSteps(), 8);
+    ASSERT_EQ(start->SceneCount(), 1);
+    EXPECT_EQ(start->SceneGet(0), header);
+
+    form.Show();
+    director->DirectorStart();
+    EXPECT_TRUE(start->Shown());
+    EXPECT_TRUE(director->Prepared());
+    EXPECT_EQ(director->FrameGraphic()->Image()->GetPixel(10, 10) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(Snapshot(display).pixel(10, 10) & 0xFFFFFF, 0xFF0000u);
+
+    // The form writes its controls only; the engine's components are
+    // written one by one and read back as one window.
+    const auto writeAll = [](TComponent& window) {
+        std::string text = "object forma: TTimerHostForm\r\n";
+        for (const char* name : {"iDisplay", "iDirector", "scena_naglowek", "scena_start", "warstwa_tlo", "tlo"})
+            text += WriteComponentText(*window.FindComponent(name));
+        return text + "end\r\n";
+    };
+    const std::string written = writeAll(form);
+    TTimerHostForm again;
+    TMemoryStream second(StreamTextToBinary(written, "TIFORMA"));
+    ReadComponentStream(again, second, "TIFORMA");
+    EXPECT_EQ(writeAll(again), written);
+    for (const char* line : {"SubscenesEdit.Strings = (", "'scena_naglowek')", "Fill.Graphic.FillStyle = idFill",
+                             "FrameRenderer = irBitmapX", "Display = iDisplay", "SceneStart = scena_start",
+                             "Filer.Language = 'lt'", "TransitionSteps = 8", "Depth = 10"})
+        EXPECT_NE(written.find(line), std::string::npos) << line << "\n" << written;
+}
