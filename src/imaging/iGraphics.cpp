@@ -3,7 +3,7 @@
 #include "core/Exceptions.h"
 #include "platform/Canvases.h"
 #include "platform/Idents.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 #include "resources/iFilers.h"
 
 #include <algorithm>

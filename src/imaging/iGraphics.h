@@ -16,8 +16,8 @@
 #include "core/iRects.h"
 #include "imaging/iAligns.h"
 #include "imaging/iBitmaps.h"
-#include "platform/Components.h"
-#include "platform/Events.h"
+#include "components/Components.h"
+#include "components/Events.h"
 
 #include <cstdint>
 #include <memory>

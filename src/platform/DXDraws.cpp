@@ -1,7 +1,7 @@
 #include "platform/DXDraws.h"
 
 #include "platform/Canvases.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 
 #include <algorithm>
 

@@ -9,9 +9,9 @@
 // through DoRestoreSurface.
 
 #include "core/iRects.h"
-#include "platform/EnumNames.h"
+#include "components/EnumNames.h"
 #include "platform/PixelRows.h"
-#include "platform/Sets.h"
+#include "components/Sets.h"
 #include "platform/WinControls.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "scenes/SceneClasses.h"
 
-#include "platform/ClassRegistry.h"
+#include "components/ClassRegistry.h"
 #include "scenes/iDirectors.h"
 #include "scenes/iDisplays.h"
 #include "scenes/iFills.h"

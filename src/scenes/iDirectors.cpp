@@ -11,7 +11,7 @@
 #include "platform/Canvases.h"
 #include "platform/Cursors.h"
 #include "platform/FontFiles.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 #include "platform/SystemVersion.h"
 #include "platform/Timers.h"
 #include "resources/iFilers.h"

@@ -13,8 +13,8 @@
 #include "core/iPoints.h"
 #include "core/iRects.h"
 #include "core/iTypes.h"
-#include "platform/Components.h"
-#include "platform/Events.h"
+#include "components/Components.h"
+#include "components/Events.h"
 #include "platform/FormClients.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "scenes/iDisplays.h"
 
 #include "platform/Canvases.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 #include "scenes/iDirectors.h"
 
 #include <algorithm>

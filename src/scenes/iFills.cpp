@@ -1,6 +1,6 @@
 #include "scenes/iFills.h"
 
-#include "platform/Properties.h"
+#include "components/Properties.h"
 #include "scenes/iDirectors.h"
 #include "resources/iFilers.h"
 #include "scenes/iDisplays.h"

@@ -1,7 +1,7 @@
 #include "scenes/iItems.h"
 
 #include "core/Exceptions.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 #include "scenes/iDirectors.h"
 #include "scenes/iDisplays.h"
 #include "scenes/iScenes.h"

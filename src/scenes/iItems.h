@@ -8,8 +8,8 @@
 #include "core/iPoints.h"
 #include "core/iRects.h"
 #include "imaging/iAligns.h"
-#include "platform/Components.h"
-#include "platform/Events.h"
+#include "components/Components.h"
+#include "components/Events.h"
 
 #include <vector>
 

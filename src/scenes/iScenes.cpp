@@ -2,7 +2,7 @@
 
 #include "core/Exceptions.h"
 #include "platform/MessageBoxes.h"
-#include "platform/Properties.h"
+#include "components/Properties.h"
 #include "scenes/iDirectors.h"
 #include "scenes/iDisplays.h"
 #include "scenes/iItems.h"

@@ -4,8 +4,8 @@
 // scene that includes them is shown.
 
 #include "core/StringLists.h"
-#include "platform/Components.h"
-#include "platform/Events.h"
+#include "components/Components.h"
+#include "components/Events.h"
 
 #include <vector>
 

@@ -3,9 +3,9 @@
 #include "SceneFixtures.h"
 
 #include "core/Streams.h"
-#include "platform/ClassRegistry.h"
-#include "platform/ComponentReader.h"
-#include "platform/ComponentWriter.h"
+#include "components/ClassRegistry.h"
+#include "components/ComponentReader.h"
+#include "components/ComponentWriter.h"
 #include "scenes/SceneClasses.h"
 #include "stream/StreamConversions.h"
 
