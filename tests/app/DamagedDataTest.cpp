@@ -16,6 +16,8 @@
 
 #include <QProcess>
 
+#include <elf.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -92,6 +94,23 @@ std::vector<std::string> Lines(const std::string& text, const std::string& prefi
             lines.push_back(line);
     }
     return lines;
+}
+
+// Where the last segment that the system's loader maps ends in a library.
+uint64_t MappedLength(const fs::path& library)
+{
+    std::ifstream file(library, std::ios::binary);
+    Elf64_Ehdr header{};
+    file.read(reinterpret_cast<char*>(&header), sizeof header);
+    uint64_t end = 0;
+    for (int i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment{};
+        file.seekg(static_cast<std::streamoff>(header.e_phoff + i * sizeof segment));
+        file.read(reinterpret_cast<char*>(&segment), sizeof segment);
+        if (segment.p_type == PT_LOAD)
+            end = std::max<uint64_t>(end, segment.p_offset + segment.p_filesz);
+    }
+    return end;
 }
 
 } // namespace
@@ -187,12 +206,14 @@ TEST(DamagedDataTest, APictureThatCannotBeReadIsNamedOnceOnStandardError)
 
 TEST(DamagedDataTest, RunTimeLibrariesCutInHalfAreRefusedWithTheTitlesError)
 {
+    // Each library is cut in the middle of what the system's loader maps
+    // (a build with debugging information keeps that in its first half).
     TempFolder folder;
     const auto half = [&](const std::string& name) {
         const fs::path target = folder.Path() / name;
         fs::create_directories(target.parent_path());
         fs::copy_file(NativeDataFolder() / name, target);
-        fs::resize_file(target, fs::file_size(target) / 2);
+        fs::resize_file(target, MappedLength(target) / 2);
         return target.string();
     };
     const auto loadError = [](const std::function<void()>& load) {
