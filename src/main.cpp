@@ -1,16 +1,10 @@
-// The program: the platform set up, the title's classes registered, then the
-// runtime's entry with the starter window.
+// The program: the toolkit's application, then the title.
 #include "app/ProgramSetup.h"
-#include "platform/Shell.h"
-#include "windows/ProgramEntry.h"
-#include "windows/starter.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    InstallDesktopShell();
-    SetUpProgram();
-    return RunProgram({[] { return CreateForm<TiStarter>(nullptr); }, {}});
+    return RunTitle();
 }

@@ -72,6 +72,8 @@ std::vector<TPackedFile> FilesFromFolder(const fs::path& folder, const fs::path&
             throw EToolError("'" + place->second.string() + "' and '" + item.path().string() +
                              "' would both be stored as '" + CodePageToUtf8(name) + "'");
     }
+    if (byName.empty())
+        throw EToolError("'" + folder.string() + "' holds no files; an archive needs at least one entry");
     std::vector<TPackedFile> files;
     for (const auto& [name, path] : byName)
         files.push_back(TPackedFile{name, path});
@@ -88,6 +90,15 @@ void WarnAboutRepeatedNames(const std::vector<TPackedFile>& files, std::ostream&
     }
 }
 
+// A folder is refused in the tool's words; a missing or damaged archive
+// gives the archive's own error.
+void OpenArchive(TiStorage& storage, const std::string& path)
+{
+    if (fs::is_directory(path))
+        CheckToolInput(path);
+    storage.OpenFile(path);
+}
+
 int Create(const ToolArguments& arguments, ToolOutput output)
 {
     if (arguments.size() < 2 || (arguments[1] == "--from" && arguments.size() != 3))
@@ -96,6 +107,12 @@ int Create(const ToolArguments& arguments, ToolOutput output)
     const std::vector<TPackedFile> files =
         arguments[1] == "--from" ? FilesFromFolder(arguments[2], archive)
                                  : FilesFromPairs(ToolArguments(arguments.begin() + 1, arguments.end()));
+    std::vector<std::string> inputs;
+    for (const TPackedFile& file : files) {
+        CheckToolInput(file.Path.string());
+        inputs.push_back(file.Path.string());
+    }
+    RefuseOverwritingInput(archive.string(), inputs);
     WarnAboutRepeatedNames(files, output.err);
     WriteReplacing(archive.string(), [&](TStream& stream) {
         TiStorageWriter writer(stream);
@@ -113,7 +130,7 @@ int List(const ToolArguments& arguments, ToolOutput output)
     if (arguments.size() != 1)
         throw EUsageError();
     TiStorage storage(nullptr);
-    storage.OpenFile(arguments[0]);
+    OpenArchive(storage, arguments[0]);
     for (int i = 0; i < storage.EntryCount(); ++i) {
         const TiStorageEntry& entry = storage.Entry(i);
         output.out << entry.Offset << ' ' << entry.Size << ' ' << CodePageToUtf8(entry.Name) << '\n';
@@ -125,8 +142,9 @@ int Extract(const ToolArguments& arguments, ToolOutput output)
 {
     if (arguments.size() != 3)
         throw EUsageError();
+    RefuseOverwritingInput(arguments[2], {arguments[0]});
     TiStorage storage(nullptr);
-    storage.OpenFile(arguments[0]);
+    OpenArchive(storage, arguments[0]);
     const std::string name = EntryName(arguments[1]);
     if (storage.IndexOf(name) < 0)
         throw EToolError("no entry '" + arguments[1] + "' in '" + arguments[0] + "'");
@@ -157,11 +175,8 @@ int RunArchiveCommand(const ToolArguments& arguments, ToolOutput output)
     } catch (const EUsageError&) {
         output.err << kUsage;
         return 2;
-    } catch (const TiStorageException& error) {
-        // The archive's own words.
-        output.err << error.what() << '\n';
     } catch (const std::exception& error) {
-        output.err << "hearth-tool archive " << verb << ": " << error.what() << '\n';
+        output.err << "hearth-tool archive " << verb << ": " << ToolErrorText(error) << '\n';
     }
     return 1;
 }

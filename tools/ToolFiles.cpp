@@ -1,11 +1,11 @@
 #include "ToolFiles.h"
 
+#include "core/ReadingFiles.h"
 #include "core/Streams.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,17 +36,70 @@ std::string CreateTemporaryBeside(const std::string& target)
     return temporary;
 }
 
+[[noreturn]] void FailReading(const std::string& path, int error)
+{
+    throw EToolError("cannot read '" + path + "': " + std::strerror(error));
+}
+
+// The file's identity, or false when it does not exist (or cannot be asked).
+bool Identity(const std::string& path, struct stat& status)
+{
+    return ::stat(path.c_str(), &status) == 0;
+}
+
 } // namespace
+
+void CheckToolInput(const std::string& path)
+{
+    struct stat status;
+    if (!Identity(path, status))
+        FailReading(path, errno);
+    if (S_ISDIR(status.st_mode))
+        FailReading(path, EISDIR);
+}
 
 std::string ReadToolFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw EToolError("cannot read '" + path + "': " + std::strerror(errno));
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
-        throw EToolError("cannot read '" + path + "'");
+    CheckToolInput(path);
+    const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0)
+        FailReading(path, errno);
+    std::string bytes;
+    char block[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(handle, block, sizeof block);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error = errno;
+            ::close(handle);
+            FailReading(path, error);
+        }
+        if (got == 0)
+            break;
+        bytes.append(block, static_cast<size_t>(got));
+    }
+    ::close(handle);
     return bytes;
+}
+
+void RefuseOverwritingInput(const std::string& output, const std::vector<std::string>& inputs)
+{
+    struct stat target;
+    if (!Identity(output, target))
+        return; // a new file cannot be one of the inputs
+    for (const std::string& input : inputs) {
+        struct stat source;
+        if (Identity(input, source) && source.st_dev == target.st_dev && source.st_ino == target.st_ino)
+            throw EToolError("the output '" + output + "' is the input '" + input +
+                             "'; writing it would destroy the input");
+    }
+}
+
+std::string ToolErrorText(const std::exception& error)
+{
+    const std::string file = ReadingFileOf(error);
+    return file.empty() ? std::string(error.what()) : file + ": " + error.what();
 }
 
 void WriteReplacing(const std::string& target, const std::function<void(TStream& stream)>& write)

@@ -22,6 +22,7 @@ int RunStreamCommand(const ToolArguments& arguments, ToolOutput output)
     const std::string& out = arguments[2];
     try {
         const std::string input = ReadToolFile(in);
+        RefuseOverwritingInput(out, {in});
         const std::string converted =
             arguments[0] == "tobinary" ? StreamTextToBinary(input, in) : StreamBinaryToText(input, in);
         WriteReplacing(out, converted);

@@ -203,5 +203,9 @@ private:
 
 TTitleBuildResult BuildTitle(const fs::path& source, const fs::path& output, const fs::path& cache)
 {
+    // Checked before the builder makes its cache in the output folder.
+    if (!fs::is_directory(source))
+        throw ETitleError("the title's source folder '" + source.string() + "' " +
+                          (fs::exists(source) ? "is not a folder" : "does not exist"));
     return TTitleBuilder(source, output, cache).Run();
 }

@@ -184,6 +184,10 @@ int Encode(const ToolArguments& arguments, ToolOutput output)
     TiVideoHeader header;
     header.FPS = request.FPS;
     header.Codec = request.Codec;
+    std::vector<std::string> inputs = request.Frames;
+    if (!request.Sound.empty())
+        inputs.push_back(request.Sound);
+    RefuseOverwritingInput(request.Out, inputs);
     if (!request.Sound.empty()) {
         header.Soundtrack = ReadToolFile(request.Sound);
         CheckSoundtrack(request.Sound, *header.Soundtrack);
@@ -224,10 +228,22 @@ int Info(const ToolArguments& arguments, ToolOutput output)
 {
     if (arguments.size() != 1)
         throw EUsageError();
+    const std::string& path = arguments[0];
+    const std::string bytes = ReadToolFile(path);
     TMemoryStream film;
-    film.LoadFromFile(arguments[0]);
-    const TiVideoHeader header = ReadVideoHeader(film, nullptr);
-    const std::vector<TiVideoKeyFrame> keyFrames = ReadVideoKeyFrames(film, nullptr);
+    film.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    film.SetPosition(0);
+    TiVideoHeader header;
+    std::vector<TiVideoKeyFrame> keyFrames;
+    try {
+        header = ReadVideoHeader(film, nullptr);
+        keyFrames = ReadVideoKeyFrames(film, nullptr);
+    } catch (const EReadError& error) {
+        // The reader ran out of film where the header said there was more.
+        throw EToolError(path + ": the film is truncated or damaged (" + error.what() + ")");
+    } catch (const Exception& error) {
+        throw EToolError(path + ": " + error.what());
+    }
     std::string keys;
     for (const TiVideoKeyFrame& keyFrame : keyFrames) {
         if (!keys.empty())

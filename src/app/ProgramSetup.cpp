@@ -2,6 +2,7 @@
 
 #include "animation/AnimationClasses.h"
 #include "core/Files.h"
+#include "core/ProblemReports.h"
 #include "imaging/EffectClasses.h"
 #include "imaging/PageImageDecoders.h"
 #include "imaging/PixelLibrary.h"
@@ -13,8 +14,10 @@
 #include "pages/iTransitions.h"
 #include "components/ClassRegistry.h"
 #include "platform/PlatformClasses.h"
+#include "platform/Shell.h"
 #include "resources/ResourceClasses.h"
 #include "scenes/SceneClasses.h"
+#include "windows/ProgramEntry.h"
 #include "windows/forma.h"
 #include "windows/starter.h"
 
@@ -26,12 +29,16 @@ void RegisterWindowClasses()
 }
 
 // The library only makes drawing faster: without it (or with a damaged one)
-// the plain routines draw the same pixels.
+// the plain routines draw the same pixels. A library that is there but
+// cannot serve is worth a line on standard error.
 void LoadPixelRoutines()
 {
+    const std::string fileName = ProgramFolder() + "i\\data2.i";
     try {
-        LoadPixelLibrary(ProgramFolder() + "i\\data2.i");
-    } catch (...) {
+        LoadPixelLibrary(fileName);
+    } catch (const std::exception& error) {
+        if (FileExists(fileName))
+            ReportError(error);
     }
 }
 
@@ -53,4 +60,11 @@ void SetUpProgram()
     RegisterSceneImageDecoders();
     RegisterPageImageDecoders();
     LoadPixelRoutines();
+}
+
+int RunTitle()
+{
+    InstallDesktopShell();
+    SetUpProgram();
+    return RunProgram({[] { return CreateForm<TiStarter>(nullptr); }, {}});
 }

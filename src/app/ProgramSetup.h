@@ -5,3 +5,8 @@
 // that start the title.
 
 void SetUpProgram();
+
+// The program once the toolkit's application exists: the desktop's shell
+// services, SetUpProgram, then the entry with the starter window. Returns
+// the process's exit status.
+int RunTitle();

@@ -2,17 +2,86 @@
 
 #include "core/Exceptions.h"
 #include "core/Files.h"
+#include "core/ReadingFiles.h"
 
+#include <cstring>
 #include <dlfcn.h>
+#include <elf.h>
+#include <fstream>
+#include <iterator>
+#include <link.h>
+
+// The program's own ELF header, placed by the linker: the class, byte order
+// and machine a library must share to load into this process.
+extern "C" const ElfW(Ehdr) __ehdr_start;
+
+namespace {
+
+template <class Record>
+bool ReadRecord(std::string_view bytes, uint64_t offset, Record& record)
+{
+    if (offset > bytes.size() || bytes.size() - offset < sizeof(Record))
+        return false;
+    std::memcpy(&record, bytes.data() + offset, sizeof(Record));
+    return true;
+}
+
+bool LiesWithin(uint64_t offset, uint64_t size, uint64_t fileSize)
+{
+    return offset <= fileSize && size <= fileSize - offset;
+}
+
+bool MatchesThisProgram(const ElfW(Ehdr)& header)
+{
+    const ElfW(Ehdr)& own = __ehdr_start;
+    return std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 && header.e_ident[EI_CLASS] == own.e_ident[EI_CLASS] &&
+           header.e_ident[EI_DATA] == own.e_ident[EI_DATA] && header.e_machine == own.e_machine &&
+           header.e_type == ET_DYN && header.e_phentsize == sizeof(ElfW(Phdr)) && header.e_phnum > 0;
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return {};
+    std::string bytes;
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    } catch (...) {
+        return {}; // a folder, or a read error
+    }
+    return bytes;
+}
+
+} // namespace
+
+bool IsLoadableSharedLibrary(std::string_view bytes)
+{
+    ElfW(Ehdr) header;
+    if (!ReadRecord(bytes, 0, header) || !MatchesThisProgram(header))
+        return false;
+    if (!LiesWithin(header.e_phoff, uint64_t(header.e_phnum) * sizeof(ElfW(Phdr)), bytes.size()))
+        return false;
+    bool loads = false;
+    for (uint64_t i = 0; i < header.e_phnum; ++i) {
+        ElfW(Phdr) segment;
+        ReadRecord(bytes, header.e_phoff + i * sizeof(ElfW(Phdr)), segment);
+        if (!LiesWithin(segment.p_offset, segment.p_filesz, bytes.size()))
+            return false;
+        loads = loads || segment.p_type == PT_LOAD;
+    }
+    return loads;
+}
 
 TSharedLibrary::TSharedLibrary(const std::string& fileName)
 {
     std::string path = NativePath(fileName);
     if (path.find('/') == std::string::npos)
         path = "./" + path;
-    handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (IsLoadableSharedLibrary(ReadWholeFile(path)))
+        handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_)
-        throw Exception("Can't find DLL.");
+        WhileReading(path, [] { throw Exception("Can't find DLL."); });
 }
 
 TSharedLibrary::~TSharedLibrary()

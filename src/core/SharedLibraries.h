@@ -5,11 +5,14 @@
 // "Can't find NAME." when an entry is missing.
 
 #include <string>
+#include <string_view>
 
 class TSharedLibrary {
 public:
     // Opens the file (title form or native path). A bare file name is taken
     // from the current folder, never searched for in the system's folders.
+    // A file that is not a whole shared library of this machine is refused
+    // before the system's loader sees it ("Can't find DLL.").
     explicit TSharedLibrary(const std::string& fileName);
     ~TSharedLibrary();
     TSharedLibrary(const TSharedLibrary&) = delete;
@@ -30,3 +33,10 @@ private:
 
     void* handle_ = nullptr;
 };
+
+// Whether bytes (a whole file) are a shared library the system's loader can
+// map for this program: an ELF file of the program's class, byte order and
+// machine whose program headers and loaded segments all lie within the file.
+// The loader maps segments without looking at the file's length, so a file
+// cut short would fault on first touch instead of failing to load.
+bool IsLoadableSharedLibrary(std::string_view bytes);

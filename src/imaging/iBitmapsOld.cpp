@@ -1,6 +1,7 @@
 #include "imaging/iBitmapsOld.h"
 
 #include "core/Exceptions.h"
+#include "core/ProblemReports.h"
 #include "core/Streams.h"
 #include "core/iColors.h"
 #include "imaging/iBitmapsOldDecoders.h"
@@ -130,15 +131,33 @@ TRect TiBitmapAbstract::VisibleRect() const
 
 // --- Loading ---
 
+namespace {
+
+// A picture that is named but cannot be read is left out by every caller;
+// standard error says which one and why.
+void LoadReporting(TiBitmapAbstract& picture, TStream& stream, const std::string& fileName,
+                   const std::string& reportedName)
+{
+    try {
+        picture.LoadFromStream(stream, fileName);
+    } catch (const std::exception& error) {
+        ReportMissingMedia("picture", reportedName, ProblemLine(error));
+        throw;
+    }
+}
+
+} // namespace
+
 void TiBitmapAbstract::LoadFromFile(const std::string& fileName)
 {
     std::unique_ptr<TFileStream> stream;
     try {
         stream = std::make_unique<TFileStream>(fileName, TFileMode::fmOpenRead);
     } catch (const EStreamError&) {
+        ReportMissingMedia("picture", fileName, MissingFileReason);
         return;
     }
-    LoadFromStream(*stream, fileName);
+    LoadReporting(*this, *stream, fileName, fileName);
 }
 
 void TiBitmapAbstract::LoadFromStream(TStream& stream, const std::string& fileName)
@@ -161,7 +180,9 @@ void TiBitmapAbstract::LoadFromLoader(TiLoader& loader, const std::string& fileN
 {
     const TiLoaderStream stream = loader.OpenStreamHeld(fileName);
     if (stream)
-        LoadFromStream(*stream, fileName);
+        LoadReporting(*this, *stream, fileName, loader.Localize(fileName));
+    else
+        ReportMissingMedia("picture", loader.Localize(fileName), MissingFileReason);
 }
 
 void TiBitmapAbstract::TakeRows(int32_t width, int32_t height, const uint8_t* rows)

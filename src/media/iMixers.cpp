@@ -1,6 +1,7 @@
 #include "media/iMixers.h"
 
 #include "core/Exceptions.h"
+#include "core/ProblemReports.h"
 #include "media/MixerSoundSources.h"
 #include "media/MixerStreamMp3.h"
 #include "media/MixerStreamPlayer.h"
@@ -99,15 +100,19 @@ void TiMixerSound::Load(TiMixer& mixer)
 {
     try {
         TiMixerSoundSource source(sourceStream_, fileName_, mixer.Filers(), mixer.Loader());
-        if (!source.Stream())
+        if (!source.Stream()) {
+            if (!fileName_.empty())
+                ReportMissingMedia("sound", fileName_, MissingFileReason);
             return;
+        }
         if (soundType_ == TiMixerSoundType::isSample)
             LoadSample(*source.Stream(), mixer.Device());
         else
             LoadStream(*source.Stream(), mixer.Device());
         loaded_ = true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         Unload();
+        ReportMissingMedia("sound", fileName_.empty() ? Name() : fileName_, ProblemLine(error));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "pages/PageFonts.h"
 
 #include "core/Files.h"
+#include "core/ProblemReports.h"
 #include "core/StringLists.h"
 #include "core/iFunctions.h"
 #include "platform/FontFiles.h"
@@ -77,6 +78,9 @@ void TiPageFonts::Load(const TStringList& lines, TiLoader* loader)
             file = loader ? loader->FullPath(line) : line;
         if (!file.empty() && AddFontResource(file) > 0)
             registered_.push_back(file);
+        else
+            ReportMissingMedia("font", file.empty() ? line : file,
+                               FileExists(file) ? "not a font the system can use" : MissingFileReason);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "pages/PictureFiles.h"
 
+#include "core/ProblemReports.h"
 #include "core/Streams.h"
 #include "imaging/iBitmapsOld.h"
 
@@ -25,7 +26,8 @@ bool ReadPictureStream(TiBitmapAbstract& picture, TStream& stream, const std::st
     try {
         stream.SetPosition(0);
         picture.LoadFromStream(stream, name);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        ReportMissingMedia("picture", name, ProblemLine(error));
         return false;
     }
     return !picture.IsEmpty();

@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "core/ProblemReports.h"
 #include "platform/Forms.h"
 #include "platform/MessageBoxes.h"
 
@@ -149,5 +150,9 @@ void TApplication::ShowException(const std::exception& error)
     std::string text = error.what();
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
         text += '.';
-    MessageBox(text, Title, MB_OK | MB_ICONERROR);
+    // The same line goes to standard error, with the file that was being read.
+    ReportError(error);
+    // Over the starter or the main window, whichever the user sees.
+    const TWindowId owner = mainForm_ && mainForm_->Showing() ? mainForm_->Handle() : 0;
+    MessageBox(text, Title, MB_OK | MB_ICONERROR, owner);
 }

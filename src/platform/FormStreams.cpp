@@ -3,6 +3,7 @@
 #include "core/CodePages.h"
 #include "core/Exceptions.h"
 #include "core/Files.h"
+#include "core/ReadingFiles.h"
 #include "components/ComponentReader.h"
 
 namespace {
@@ -46,11 +47,16 @@ std::string FormStreamFile(const std::string& name)
 
 void ReadFormStream(TComponent& root, const std::string& name)
 {
+    // Errors name the stream's file on standard error (tests give streams
+    // of their own, which have none).
+    const std::string file = Source() ? std::string() : NativePath(FormStreamFile(name));
     std::unique_ptr<TStream> stream = Source() ? Source()(name) : OpenDefault(name);
     if (!stream)
-        throw Exception("Resource " + name + " not found");
-    if (Reader())
-        Reader()(*stream, root, name);
-    else
-        ReadComponentStream(root, *stream, name);
+        WhileReading(file, [&] { throw Exception("Resource " + name + " not found"); });
+    WhileReading(file, [&] {
+        if (Reader())
+            Reader()(*stream, root, name);
+        else
+            ReadComponentStream(root, *stream, name);
+    });
 }

@@ -12,6 +12,7 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 const TClassInfo& TCustomForm::StaticClassInfo()
 {
@@ -182,7 +183,17 @@ void TCustomForm::ApplyWindowFlags()
         flags |= Qt::WindowStaysOnTopHint;
     if (widget->windowFlags() == flags)
         return;
-    // Changing the flags hides the window; show it again as it was.
+    // Staying on top or not is a state the window system changes on the
+    // window as it is. Setting the widget's flags would destroy the window
+    // and show a new one, which nothing activates where no window manager
+    // runs: the program would lose its activation while the user watches.
+    QWindow* window = widget->windowHandle();
+    if (window && (widget->windowFlags() ^ flags) == Qt::WindowStaysOnTopHint) {
+        widget->overrideWindowFlags(flags);
+        window->setFlags(flags);
+        return;
+    }
+    // Changing other flags hides the window; show it again as it was.
     const bool shown = widget->isVisible();
     widget->setWindowFlags(flags);
     widget->setGeometry(Left(), Top(), Width(), Height());

@@ -3,7 +3,9 @@
 #include "platform/QtBridge.h"
 #include "platform/WindowHandles.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -77,9 +79,20 @@ int ShowDialog(const TMessageBoxRequest& request)
 {
     const ButtonSet set = ButtonsOf(request.Flags);
     QWidget* owner = qobject_cast<QWidget*>(HandleReceiver(request.Owner));
+    if (!owner)
+        owner = QApplication::activeWindow();
+    QWidget* window = owner ? owner->window() : nullptr;
     QMessageBox box(IconOf(request.Flags), Utf8ToQString(request.Caption), Utf8ToQString(request.Text),
-                    set.buttons, owner ? owner->window() : nullptr);
+                    set.buttons, window);
     box.setEscapeButton(set.escape);
+    // A box must never end up behind a window that stays on top (the
+    // starter), with or without a window manager to keep it above.
+    if (window && (window->windowFlags() & Qt::WindowStaysOnTopHint))
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    QTimer::singleShot(0, &box, [&box] {
+        box.raise();
+        box.activateWindow();
+    });
     return AnswerOf(box.exec());
 }
 

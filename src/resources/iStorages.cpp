@@ -2,6 +2,7 @@
 
 #include "core/CodePages.h"
 #include "core/Files.h"
+#include "core/ReadingFiles.h"
 #include "components/Properties.h"
 #include "resources/RawResources.h"
 #include "resources/ResourcePaths.h"
@@ -142,7 +143,8 @@ void TiStorage::Open()
     Close();
     if (fileName_.empty())
         return;
-    OpenFrom(OpenArchiveStream());
+    std::unique_ptr<TStream> archive = OpenArchiveStream();
+    WhileReading(NativePath(FullPath(fileName_)), [&] { OpenFrom(std::move(archive)); });
 }
 
 void TiStorage::OpenFile(const std::string& path)
@@ -154,7 +156,7 @@ void TiStorage::OpenFile(const std::string& path)
     } catch (...) {
         throw TiStorageException::CantOpen(path);
     }
-    OpenFrom(std::move(archive));
+    WhileReading(path, [&] { OpenFrom(std::move(archive)); });
 }
 
 std::unique_ptr<TStream> TiStorage::OpenArchiveStream() const
@@ -164,7 +166,7 @@ std::unique_ptr<TStream> TiStorage::OpenArchiveStream() const
             return std::make_unique<TRawResourceStream>(fileName_.substr(4));
         return std::make_unique<TFileStream>(FullPath(fileName_), TFileMode::fmOpenRead);
     } catch (...) {
-        throw TiStorageException::CantOpen(FullPath(fileName_));
+        throw TiStorageException::CantOpen(NativePath(FullPath(fileName_)));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "windows/ProgramEntry.h"
 
+#include "core/Exceptions.h"
 #include "core/Files.h"
 #include "core/iFunctions.h"
 #include "platform/Application.h"
@@ -62,8 +63,14 @@ int RunProgram(const TProgramEntry& entry)
         guard.reset();
         FreeForm(state.MainWindow);
         FreeForm(state.Starter);
+    } catch (const std::exception& error) {
+        guard.reset();
+        Application().ShowException(error);
+        return 1;
     } catch (...) {
         guard.reset();
+        Application().ShowException(Exception("The program could not start."));
+        return 1;
     }
     return 0;
 }

@@ -12,8 +12,9 @@
 //   4. Afterwards the guard is released and the main window, if one was
 //      created, and the starter are destroyed.
 //
-// An error escaping 3 or 4 releases the guard, is swallowed, and the
-// program ends normally; nothing is shown.
+// An error escaping 3 or 4 releases the guard and is shown as every error
+// is (a message box, and the same line on standard error); the program then
+// ends with status 1.
 
 #include "components/Components.h"
 #include "platform/Forms.h"

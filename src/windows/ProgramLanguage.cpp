@@ -2,6 +2,8 @@
 
 #include "core/CodePages.h"
 #include "core/Exceptions.h"
+#include "core/Files.h"
+#include "core/ReadingFiles.h"
 #include "core/LanguageTables.h"
 #include "resources/iLoaders.h"
 
@@ -56,6 +58,6 @@ void LoadLanguageFile(TiLoader& loader, const std::string& name)
 {
     const TiLoaderStream stream = loader.OpenStreamHeld(name);
     if (!stream)
-        throw Exception("Can't open language file '" + name + "'");
-    LoadLanguageTable(*stream, CurrentLanguage());
+        throw Exception("Can't open language file '" + NativePath(loader.FullPath(name)) + "'");
+    WhileReading(NativePath(loader.Localize(name)), [&] { LoadLanguageTable(*stream, CurrentLanguage()); });
 }

@@ -25,6 +25,7 @@ void SetFontCharset(TFontCharset charset);
 
 // Appends a language file of the title's archives to the language table, in
 // the current language's column. A file the loader cannot find raises
-// Exception "Can't open language file 'NAME'"; a damaged one, the errors of
-// the language table (core/LanguageTables.h).
+// Exception "Can't open language file 'PATH'" (the path it would have in the
+// data folder); a damaged one, the errors of the language table
+// (core/LanguageTables.h), marked with the file's name.
 void LoadLanguageFile(TiLoader& loader, const std::string& name);

@@ -238,11 +238,20 @@ TEST_F(StartUpTest, AMissingMainArchiveStopsTheLoadingWithItsErrorAndLeavesCance
     TScopedProgramFile program(TitlePath((data.Path() / "hearth").string()));
     ExpectMessages = true;
     TiStarter* starter = StartStarter();
+    testing::internal::CaptureStderr();
     PressStart(starter);
+    const std::string problems = testing::internal::GetCapturedStderr();
 
+    // The real file in the system's form, in a box over the starter; the
+    // same line on standard error says which stream named it.
+    const std::string archive = (data.Path() / "i" / "data4.i").string();
     ASSERT_EQ(Messages.Requests.size(), 1u);
-    EXPECT_EQ(Messages.Requests[0].Text.rfind("Can't open iStorage file '", 0), 0u) << Messages.Requests[0].Text;
-    EXPECT_NE(Messages.Requests[0].Text.find("data4.i'"), std::string::npos) << Messages.Requests[0].Text;
+    EXPECT_EQ(Messages.Requests[0].Text, "Can't open iStorage file '" + archive + "'");
+    EXPECT_EQ(Messages.Requests[0].Owner, starter->Handle());
+    EXPECT_NE(problems.find("hearth: Can't open iStorage file '" + archive + "' (reading '" +
+                            (data.Path() / "tiforma.dfm").string() + "')\n"),
+              std::string::npos)
+        << problems;
     EXPECT_EQ(MainWindow(), nullptr);
     EXPECT_FALSE(starter->Ready());
     // The bar gives way to the cancel button, centred where the bar was.

@@ -1,11 +1,14 @@
 // Forms: closing (the question, the action, the main form ending the
-// application), window states and centring.
+// application), window states, staying on top and centring.
 #include "platform/Forms.h"
 #include "platform/Screens.h"
 #include "platform/Widgets.h"
 #include "support/OffscreenApplication.h"
 
 #include <gtest/gtest.h>
+
+#include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -93,4 +96,25 @@ TEST_F(FormsTest, AScreenCentredFormIsCentredWhenShown)
     EXPECT_EQ(form->Left(), (Screen().Width() - 200) / 2);
     EXPECT_EQ(form->Top(), (Screen().Height() - 100) / 2);
     EXPECT_EQ(Screen().FormCount() > 0, true);
+}
+
+TEST_F(FormsTest, LeavingTheTopKeepsTheSameWindowShown)
+{
+    // The starter stays on top until loading starts; a window made anew at
+    // that moment would go unactivated where no window manager runs.
+    form->SetFormStyle(TFormStyle::fsStayOnTop);
+    form->Show();
+    QWidget* widget = WidgetOf(form.get());
+    QWindow* window = widget->windowHandle();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->flags() & Qt::WindowStaysOnTopHint);
+    const WId id = widget->winId();
+
+    form->SetFormStyle(TFormStyle::fsNormal);
+    EXPECT_EQ(widget->windowHandle(), window);
+    EXPECT_EQ(widget->winId(), id);
+    EXPECT_TRUE(form->Showing());
+    EXPECT_FALSE(window->flags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(widget->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(widget->windowFlags() & Qt::FramelessWindowHint);
 }

@@ -2,6 +2,7 @@
 
 #include "core/CodePages.h"
 #include "core/Exceptions.h"
+#include "core/Files.h"
 #include "components/ClassRegistry.h"
 #include "components/Properties.h"
 #include "resources/RawResources.h"
@@ -130,11 +131,11 @@ TEST_F(StorageTest, DamagedTrailerOrDirectoryStartIsABadFormat)
 TEST_F(StorageTest, MissingArchiveNamesItsFullPathAndStaysClosed)
 {
     storage.SetFileName("I\\Data9.i");
-    EXPECT_EQ(OpenError(storage), "Can't open iStorage file '" + program.TitleFolder() + "\\i\\data9.i'");
+    EXPECT_EQ(OpenError(storage), "Can't open iStorage file '" + NativePath(program.TitleFolder()) + "/i/data9.i'");
     EXPECT_FALSE(storage.Opened());
 
     storage.SetFileName("res:NoSuchResource");
-    EXPECT_EQ(OpenError(storage), "Can't open iStorage file '" + program.TitleFolder() + "\\res:nosuchresource'");
+    EXPECT_EQ(OpenError(storage), "Can't open iStorage file '" + NativePath(program.TitleFolder()) + "/res:nosuchresource'");
 
     // No name, no archive and no error.
     storage.SetFileName("");

@@ -1,5 +1,6 @@
 #include "ArchiveFixtures.h"
 
+#include "core/Files.h"
 #include "components/ClassRegistry.h"
 #include "components/ComponentReader.h"
 #include "components/Properties.h"
@@ -75,7 +76,7 @@ TEST(StreamedResources, AMissingArchiveStopsTheWindowWithItsPath)
                            "end\n");
         FAIL() << "the window was read";
     } catch (const std::exception& error) {
-        EXPECT_NE(std::string(error.what()).find("Can't open iStorage file '" + program.TitleFolder() + "\\i\\data3.i'"),
+        EXPECT_NE(std::string(error.what()).find("Can't open iStorage file '" + NativePath(program.TitleFolder()) + "/i/data3.i'"),
                   std::string::npos)
             << error.what();
     }

@@ -115,11 +115,11 @@ TEST_F(ToolArchiveTest, DamagedOrMissingArchivesGiveTheArchivesErrorText)
     Write("bad.i", "not an archive at all");
     const ToolRun bad = RunArchive({"list", File("bad.i")});
     EXPECT_NE(bad.code, 0);
-    EXPECT_EQ(bad.err, "Bad iStorage file format\n");
+    EXPECT_EQ(bad.err, "hearth-tool archive list: " + File("bad.i") + ": Bad iStorage file format\n");
 
     const ToolRun missing = RunArchive({"extract", File("none.i"), "a", File("a")});
     EXPECT_NE(missing.code, 0);
-    EXPECT_EQ(missing.err, "Can't open iStorage file '" + File("none.i") + "'\n");
+    EXPECT_EQ(missing.err, "hearth-tool archive extract: Can't open iStorage file '" + File("none.i") + "'\n");
 }
 
 TEST_F(ToolArchiveTest, FailedCreateKeepsAnExistingArchive)

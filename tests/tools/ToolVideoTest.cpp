@@ -250,7 +250,7 @@ TEST_F(ToolVideoTest, BadRequestsFailWithoutTouchingTheOutput)
          "hearth-tool video encode: '" + text + "' is neither a WAV nor an MP3 file\n"},
         {{"encode", "--codec", "rgb", "--fps", "25", out, File("missing.png")}, 1,
          "hearth-tool video encode: cannot read '" + File("missing.png") + "'"},
-        {{"info", text}, 1, "hearth-tool video info: Decode:Invalid iVideo file signature\n"},
+        {{"info", text}, 1, "hearth-tool video info: " + text + ": Decode:Invalid iVideo file signature\n"},
         {{"info"}, 2, "usage: hearth-tool video encode"},
         {{"play", out}, 2, "usage: hearth-tool video encode"},
     };

@@ -210,7 +210,7 @@ TEST(LanguageFileTest, ALanguageFileIsReadThroughTheLoaderInTheCurrentLanguage)
         LoadLanguageFile(loader, "i\\layout\\language.txt");
         ADD_FAILURE() << "a missing file loaded";
     } catch (const Exception& error) {
-        EXPECT_STREQ(error.what(), "Can't open language file 'i\\layout\\language.txt'");
+        EXPECT_EQ(error.Message(), "Can't open language file '" + (folder.Path() / "i/layout/language.txt").string() + "'");
     }
     ClearLanguageTable();
     SetCurrentLanguage(BuildSettings().Language);

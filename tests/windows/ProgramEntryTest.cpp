@@ -1,6 +1,8 @@
 // The program entry: the single-instance question, the starter and the
 // message loop, and the clean-up afterwards.
+#include "core/Exceptions.h"
 #include "core/Files.h"
+#include "core/ReadingFiles.h"
 #include "support/OffscreenApplication.h"
 #include "support/ScopedHooks.h"
 #include "support/TempFolder.h"
@@ -121,12 +123,21 @@ TEST(SingleInstance, AGuardWithoutALockCountsAsAnotherCopy)
     EXPECT_FALSE(guard.First());
 }
 
-TEST_F(ProgramEntryTest, AnErrorWhileTheStarterIsCreatedEndsTheProgramQuietly)
+TEST_F(ProgramEntryTest, AnErrorWhileTheStarterIsCreatedIsShownAndEndsTheProgramWithAFailure)
 {
     TMessageBoxAnswers boxes;
     TProgramEntry entry = Entry();
-    entry.CreateStarter = []() -> TCustomForm* { throw std::runtime_error("Bad iStorage file format"); };
-    EXPECT_EQ(RunProgram(entry), 0);
-    EXPECT_TRUE(boxes.Requests.empty());
+    entry.CreateStarter = []() -> TCustomForm* {
+        return WhileReading("/opt/title/i/data3.i", []() -> TCustomForm* {
+            throw Exception("Bad iStorage file format");
+        });
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunProgram(entry), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "hearth: Bad iStorage file format (reading '/opt/title/i/data3.i')\n");
+    ASSERT_EQ(boxes.Requests.size(), 1u);
+    EXPECT_EQ(boxes.Requests[0].Text, "Bad iStorage file format.");
+    EXPECT_EQ(boxes.Requests[0].Flags, MB_OK | MB_ICONERROR);
     EXPECT_TRUE(OtherCopy("\\opt\\title\\hearth")->First()); // the lock was released
 }
