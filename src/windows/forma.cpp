@@ -219,9 +219,14 @@ void TiForma::iFormDestroy(TObject*)
 
 // --- The application's part ---
 
+void TiForma::ShowLanguageTexts()
+{
+    ::ShowLanguageTexts(*this);
+}
+
 void TiForma::PrepareContent(TiProgress& progress)
 {
-    ShowLanguageTexts(*this);
+    ShowLanguageTexts();
     auto* mixer = NamedPart<TiMixer>(*this, "iMixer");
     if (!mixer)
         return;

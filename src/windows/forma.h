@@ -81,6 +81,9 @@ class TiForma : public TiFormMixed {
 protected:
     // The stream "TIFORMA", also for a class the application derives.
     void ReadStream() override;
+    // The texts in the category "language" take their text from the
+    // language table (by TagString).
+    void ShowLanguageTexts();
     // End of the creation event: the language's own pages join the layers.
     virtual void LinkLanguagePages();
     virtual void CloseFilmView();

@@ -3,6 +3,8 @@
 // window's first page.
 #include "TitleFixtures.h"
 
+#include "app/FormaTitle.h"
+
 #include "core/CodePages.h"
 #include "pages/iEffectTexts.h"
 #include "platform/SystemVersion.h"
@@ -111,15 +113,15 @@ namespace {
 
 // A main window that lets a test look at the starter in the middle of the
 // loading.
-class TWatchedForma : public TiForma {
+class TWatchedForma : public TiFormaTitle {
 public:
-    using TiForma::TiForma;
+    using TiFormaTitle::TiFormaTitle;
     std::function<void(TiProgress&)> Preparing;
     void PrepareContent(TiProgress& progress) override
     {
         if (Preparing)
             Preparing(progress);
-        TiForma::PrepareContent(progress);
+        TiFormaTitle::PrepareContent(progress);
     }
 };
 
