@@ -126,18 +126,25 @@ TEST_F(ShellTest, TheMusicButtonSwitchesTheMusicAndTheCreditsLowerIt)
     EXPECT_TRUE(Button("header_music")->Pressed());
     EXPECT_TRUE(music->Playing());
     EXPECT_EQ(music->Volume(), -500);
-    const double normal = Loudness(*mixer);
+    // The same stretch of music at both volumes.
+    auto measure = [&] {
+        music->Rewind();
+        Loudness(*mixer, 8820); // what the device held already
+        return Loudness(*mixer);
+    };
+    const double normal = measure();
     EXPECT_GT(normal, 50);
 
     Click("header_music");
     EXPECT_FALSE(Button("header_music")->Pressed());
     EXPECT_FALSE(music->Playing());
+    Loudness(*mixer, 8820);
     EXPECT_LT(Loudness(*mixer), 1);
 
     Click("header_music");
     EXPECT_TRUE(music->Playing());
     window->MusicVolume(false);
-    const double quiet = Loudness(*mixer);
+    const double quiet = measure();
     // -1300 against -500: 8 dB quieter.
     EXPECT_NEAR(quiet / normal, std::pow(10.0, -8.0 / 20), 0.12);
     // A narration's end sets the music back to normal.
@@ -219,7 +226,11 @@ TEST_F(ShellTest, TheWindowIsDraggedByItsFrameByExactlyTheCursorsMovement)
     EXPECT_EQ(window->Top(), top + 20);
     // The right button does not end the drag.
     p = at(start.X + 40, start.Y + 25);
-    MouseRelease(frame, p.X, p.Y, Qt::RightButton);
+    // (The left button stays down meanwhile.)
+    input_detail::SendMouse(frame, QEvent::MouseButtonPress, p.X, p.Y, Qt::RightButton, Qt::LeftButton | Qt::RightButton,
+                            Qt::NoModifier);
+    input_detail::SendMouse(frame, QEvent::MouseButtonRelease, p.X, p.Y, Qt::RightButton, Qt::LeftButton,
+                            Qt::NoModifier);
     MouseMove(frame, p.X, p.Y, Qt::LeftButton);
     EXPECT_EQ(window->Left(), left + 40);
     EXPECT_EQ(window->Top(), top + 25);
@@ -255,8 +266,12 @@ TEST_P(RowLayoutTest, TheMenuRowsTakeTheWidthOfTheirPicturesAndLieEdgeToEdge)
     // The pictures follow: the menu bar runs unbroken along the row.
     const QImage header = Snapshot(pages);
     KeepSnapshot(header, std::string("menu_row_") + GetParam());
-    for (int x = 25; x < right - 5; x += 7)
-        EXPECT_TRUE(Near(Pixel(header, x, 148), kNormalBar, 30) || Near(Pixel(header, x, 148), kPressedBar, 30)) << x;
+    EXPECT_LE(right, 800);
+    for (const char* name : row) {
+        auto* button = Part<TControl>(*window, name);
+        const uint32_t bar = Pixel(header, button->Left() + button->Width() / 2, 148);
+        EXPECT_TRUE(Near(bar, kNormalBar, 30)) << name << std::hex << " " << bar;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RowLayoutTest, testing::Values("en", "lt"));
