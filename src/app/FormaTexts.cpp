@@ -273,6 +273,10 @@ void TiFormaTexts::UpdatePaging(TPaging& paging)
     ForEachOwnControl(paging.page, [&](TiControl* control) {
         if (!InCategory(control, category.c_str()))
             return;
+        // Texts that take their words from the language table by key are
+        // not one language's own controls.
+        if (byLanguage && !IsTitleLanguage(control->TagString))
+            return;
         bool visible = !shown || control->Tag() == picture + 1;
         if (byLanguage)
             visible = visible && control->TagString == TitleSettings().Language;
