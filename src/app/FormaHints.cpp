@@ -2,12 +2,12 @@
 
 #include "animation/iActions.h"
 #include "animation/iMenus.h"
+#include "app/HandlerList.h"
 #include "imaging/iBitmapsOld.h"
 #include "imaging/iEffects.h"
 #include "media/iMixers.h"
 #include "pages/iEffectButtons.h"
 #include "pages/iEffectImages.h"
-#include "platform/HandlerTables.h"
 #include "platform/Timers.h"
 #include "windows/BuildSettings.h"
 #include "windows/NamedParts.h"
@@ -53,7 +53,7 @@ T* TiFormaHints::Part(const std::string& name) const
     return NamedPart<T>(window_, name);
 }
 
-void TiFormaHints::AddHandlers(THandlerTable& handlers)
+void TiFormaHints::AddHandlers(TiHandlerList& handlers)
 {
     using H = TiFormaHints;
     handlers.Add("pomoc_ontimer", &H::pomoc_ontimer);

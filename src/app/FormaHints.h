@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-class THandlerTable;
+class TiHandlerList;
 class TiEffectImage;
 class TiForma;
 class TiPage;
@@ -44,7 +44,7 @@ public:
     explicit TiFormaHints(TiForma& window);
     virtual ~TiFormaHints();
 
-    static void AddHandlers(THandlerTable& handlers);
+    static void AddHandlers(TiHandlerList& handlers);
 
     // Builds the table for the edition and language; hints disabled.
     void BuildHintTable();

@@ -1,9 +1,10 @@
 #include "app/FormaShell.h"
 
 #include "animation/iMenus.h"
-#include "core/CodePages.h"
 #include "app/FormaHints.h"
+#include "app/HandlerList.h"
 #include "app/RowLayout.h"
+#include "core/CodePages.h"
 #include "media/iMixers.h"
 #include "pages/iEffectButtonDrawing.h"
 #include "pages/iEffectGroups.h"
@@ -11,7 +12,6 @@
 #include "pages/iPages.h"
 #include "platform/Application.h"
 #include "platform/Cursors.h"
-#include "platform/HandlerTables.h"
 #include "platform/MousePosition.h"
 #include "platform/Timers.h"
 #include "windows/BuildSettings.h"
@@ -109,7 +109,7 @@ TiPages* TiFormaShell::Pages() const
     return window_.MainPages();
 }
 
-void TiFormaShell::AddHandlers(THandlerTable& handlers)
+void TiFormaShell::AddHandlers(TiHandlerList& handlers)
 {
     using S = TiFormaShell;
     handlers.Add("header_exit_click", &S::header_exit_click);

@@ -26,7 +26,7 @@
 #include <vector>
 
 class TControl;
-class THandlerTable;
+class TiHandlerList;
 class TiForma;
 class TiFormaHints;
 class TiPage;
@@ -38,7 +38,7 @@ public:
     TiFormaShell(TiForma& window, TiFormaHints& hints);
     virtual ~TiFormaShell();
 
-    static void AddHandlers(THandlerTable& handlers);
+    static void AddHandlers(TiHandlerList& handlers);
 
     // --- The window's life ---
 

@@ -1,6 +1,7 @@
 #include "app/FormaTexts.h"
 
 #include "app/FormaShell.h"
+#include "app/HandlerList.h"
 #include "app/RowLayout.h"
 #include "core/CodePages.h"
 #include "core/LanguageTables.h"
@@ -10,7 +11,6 @@
 #include "pages/iEffectSlideShows.h"
 #include "pages/iEffectTexts.h"
 #include "pages/iPages.h"
-#include "platform/HandlerTables.h"
 #include "windows/BuildSettings.h"
 #include "windows/NamedParts.h"
 #include "windows/forma.h"
@@ -89,7 +89,7 @@ TiPage* TiFormaTexts::NextPage() const
     return shell_.PageOnScreen();
 }
 
-void TiFormaTexts::AddHandlers(THandlerTable& handlers)
+void TiFormaTexts::AddHandlers(TiHandlerList& handlers)
 {
     using X = TiFormaTexts;
     handlers.Add("teksty_above_show_before", &X::teksty_above_show_before);

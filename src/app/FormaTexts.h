@@ -24,7 +24,7 @@
 #include <string>
 #include <unordered_map>
 
-class THandlerTable;
+class TiHandlerList;
 class TControl;
 class TiEffectButtonAbstract;
 class TiEffectSlideShow;
@@ -37,7 +37,7 @@ public:
     TiFormaTexts(TiForma& window, TiFormaShell& shell);
     virtual ~TiFormaTexts();
 
-    static void AddHandlers(THandlerTable& handlers);
+    static void AddHandlers(TiHandlerList& handlers);
 
     // At preparation, before any page is shown: which page holds each
     // control, so that a page's own controls are told from those it borrows.

@@ -1,17 +1,38 @@
 #include "app/FormaTitle.h"
 
+#include "app/HandlerList.h"
 #include "platform/ClassInfo.h"
+
+namespace {
+
+struct TTitleHandlers {
+    THandlerTable table;
+    TiHandlerList list{table};
+    TTitleHandlers()
+    {
+        TiFormaShell::AddHandlers(list);
+        TiFormaHints::AddHandlers(list);
+        TiFormaTexts::AddHandlers(list);
+    }
+};
+
+const TTitleHandlers& TitleHandlers()
+{
+    static const TTitleHandlers handlers;
+    return handlers;
+}
+
+} // namespace
 
 const TClassInfo& TiFormaTitle::StaticClassInfo()
 {
-    static const TClassInfo info = [] {
-        THandlerTable handlers;
-        TiFormaShell::AddHandlers(handlers);
-        TiFormaHints::AddHandlers(handlers);
-        TiFormaTexts::AddHandlers(handlers);
-        return TClassInfo::Make<TiFormaTitle>("TiFormaTitle", {}, std::move(handlers));
-    }();
+    static const TClassInfo info = TClassInfo::Make<TiFormaTitle>("TiFormaTitle", {}, TitleHandlers().table);
     return info;
+}
+
+const std::vector<std::string>& TiFormaTitle::HandlerNames()
+{
+    return TitleHandlers().list.Names();
 }
 
 TiFormaTitle::TiFormaTitle(TComponent* owner)

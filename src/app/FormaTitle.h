@@ -12,10 +12,16 @@
 #include "app/FormaTexts.h"
 #include "windows/forma.h"
 
+#include <string>
+#include <vector>
+
 class TiFormaTitle : public TiForma, public TiFormaShell, public TiFormaHints, public TiFormaTexts {
     HEARTH_CLASS(TiFormaTitle, TiForma)
     explicit TiFormaTitle(TComponent* owner);
     ~TiFormaTitle() override;
+
+    // The handlers the title's parts publish (not TiForma's own).
+    static const std::vector<std::string>& HandlerNames();
 
     void PrepareContent(TiProgress& progress) override;
     void LayoutContent() override;
