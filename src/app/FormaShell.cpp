@@ -395,13 +395,15 @@ void TiFormaShell::LayoutFrame()
 
 void TiFormaShell::LayoutShell()
 {
-    LayoutMenuRows();
+    // The Polish header has its logo at the left: the first row starts
+    // after it.
     if (Language() == "pl") {
         if (auto* home = Part<TControl>("header_menu_home"))
             home->SetBounds(195, home->Top(), home->Width(), home->Height());
         if (auto* logo = Part<TControl>("header_logo_przycisk"))
             logo->SetBounds(20, 0, 175, 58);
     }
+    LayoutMenuRows();
     if (Edition() != 5 && Edition() != 6) {
         if (auto* display = Part<TControl>("iDisplay")) {
             display->SendToBack();
