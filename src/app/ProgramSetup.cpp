@@ -1,6 +1,7 @@
 #include "app/ProgramSetup.h"
 
 #include "animation/AnimationClasses.h"
+#include "app/FormaTitle.h"
 #include "core/Files.h"
 #include "core/ProblemReports.h"
 #include "imaging/EffectClasses.h"
@@ -25,7 +26,9 @@ namespace {
 
 void RegisterWindowClasses()
 {
-    RegisterClasses<TiFormOld, TiFormMixed, TiStarter, TiForma>();
+    RegisterClasses<TiFormOld, TiFormMixed, TiStarter, TiForma, TiFormaTitle>();
+    // The main window is the title's, with its application.
+    SetMainWindowFactory([] { return CreateForm<TiFormaTitle>(nullptr); });
 }
 
 // The library only makes drawing faster: without it (or with a damaged one)

@@ -49,6 +49,7 @@ bool TiControl::HitTest(int x, int y) const
 void TiControl::MouseMessage(const TMouseMessage& message)
 {
     const bool left = message.Button == TMouseButton::mbLeft;
+    TWinControl* const parent = Parent();
     if (message.Kind == TMouseMessageKind::mmDown && left)
         DoLButtonDown(message);
     else if (message.Kind == TMouseMessageKind::mmUp && left)
@@ -56,6 +57,12 @@ void TiControl::MouseMessage(const TMouseMessage& message)
     else if (message.Kind == TMouseMessageKind::mmMove)
         DoMouseMove(message);
     TControl::MouseMessage(message);
+    // A press that changed the page may have moved a borrowed control (a
+    // header button) to the next page: the release goes to the page that
+    // was left, so the control must not keep the mouse, or the next press
+    // would come back to it.
+    if (message.Kind == TMouseMessageKind::mmDown && left && Parent() != parent)
+        SetMouseCapture(false);
 }
 
 void TiControl::MouseEnter()

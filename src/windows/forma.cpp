@@ -254,9 +254,14 @@ void TiForma::StartSceneEngine()
         display->SetVisible(false);
 }
 
+void TiForma::ShowLanguageTexts()
+{
+    ::ShowLanguageTexts(*this);
+}
+
 void TiForma::PrepareContent(TiProgress& progress)
 {
-    ShowLanguageTexts(*this);
+    ShowLanguageTexts();
     StartSceneEngine();
     auto* mixer = NamedPart<TiMixer>(*this, "iMixer");
     if (!mixer)

@@ -88,6 +88,9 @@ protected:
     // when the display cannot be used) and hides its display until a page
     // shows it.
     void StartSceneEngine();
+    // The texts in the category "language" take their text from the
+    // language table (by TagString).
+    void ShowLanguageTexts();
     // End of the creation event: the language's own pages join the layers.
     virtual void LinkLanguagePages();
     virtual void CloseFilmView();

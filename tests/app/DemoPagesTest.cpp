@@ -138,6 +138,6 @@ TEST_F(DemoPagesTest, TheGalleryTurnsItsPicturesByItself)
 
 TEST_F(DemoPagesTest, TheMenuRowReachesTheGuide)
 {
-    Go("header_menu_poradnik", "budowa_krok1");
+    Go("header_menu_poradnik", "lang_porady");
     Go("header_menu_home", "budowa_start");
 }

@@ -2,6 +2,8 @@
 // modes and the layout of the page area, its keys and its help clock.
 #include "TitleFixtures.h"
 
+#include "app/FormaTitle.h"
+
 #include "core/CodePages.h"
 #include "media/iMixers.h"
 #include "platform/Screens.h"
@@ -14,9 +16,9 @@ using namespace title_test;
 namespace {
 
 // A main window that notes the application's key commands.
-class TKeyedForma : public TiForma {
+class TKeyedForma : public TiFormaTitle {
 public:
-    using TiForma::TiForma;
+    using TiFormaTitle::TiFormaTitle;
     int Copies = 0;
     int IdleResets = 0;
 
@@ -29,7 +31,7 @@ class MainWindowTest : public TitleTest {
 protected:
     // The main window as the starter creates it: the language chosen and
     // the starter's texts read first.
-    template<class F = TiForma>
+    template<class F = TiFormaTitle>
     F* CreateWindow()
     {
         SetCurrentLanguage(TitleSettings().Language);

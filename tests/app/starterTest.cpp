@@ -4,6 +4,8 @@
 #include "TitleFixtures.h"
 #include "support/ScopedHooks.h"
 
+#include "app/FormaTitle.h"
+
 #include "core/CodePages.h"
 #include "pages/iEffectTexts.h"
 #include "platform/SystemVersion.h"
@@ -126,15 +128,15 @@ namespace {
 
 // A main window that lets a test look at the starter in the middle of the
 // loading.
-class TWatchedForma : public TiForma {
+class TWatchedForma : public TiFormaTitle {
 public:
-    using TiForma::TiForma;
+    using TiFormaTitle::TiFormaTitle;
     std::function<void(TiProgress&)> Preparing;
     void PrepareContent(TiProgress& progress) override
     {
         if (Preparing)
             Preparing(progress);
-        TiForma::PrepareContent(progress);
+        TiFormaTitle::PrepareContent(progress);
     }
 };
 

@@ -1,0 +1,68 @@
+#include "app/FormaTitle.h"
+
+#include "app/HandlerList.h"
+#include "components/ClassInfo.h"
+
+namespace {
+
+struct TTitleHandlers {
+    THandlerTable table;
+    TiHandlerList list{table};
+    TTitleHandlers()
+    {
+        TiFormaShell::AddHandlers(list);
+        TiFormaHints::AddHandlers(list);
+        TiFormaTexts::AddHandlers(list);
+    }
+};
+
+const TTitleHandlers& TitleHandlers()
+{
+    static const TTitleHandlers handlers;
+    return handlers;
+}
+
+} // namespace
+
+const TClassInfo& TiFormaTitle::StaticClassInfo()
+{
+    static const TClassInfo info = TClassInfo::Make<TiFormaTitle>("TiFormaTitle", {}, TitleHandlers().table);
+    return info;
+}
+
+const std::vector<std::string>& TiFormaTitle::HandlerNames()
+{
+    return TitleHandlers().list.Names();
+}
+
+TiFormaTitle::TiFormaTitle(TComponent* owner)
+    : TiForma(owner), TiFormaShell(*this, *this), TiFormaHints(static_cast<TiForma&>(*this)), TiFormaTexts(*this, *this)
+{
+    // Narration lowers the music; each narration's end sets it back.
+    OnNarration = [this] { MusicVolume(false); };
+}
+
+TiFormaTitle::~TiFormaTitle() = default;
+
+void TiFormaTitle::PrepareContent(TiProgress& progress)
+{
+    ShowLanguageTexts();
+    StartSceneEngine();
+    RememberPages();
+    PrepareShell(progress);
+}
+
+void TiFormaTitle::LayoutContent()
+{
+    LayoutShell();
+}
+
+void TiFormaTitle::LinkLanguagePages()
+{
+    TiFormaShell::LinkLanguagePages();
+}
+
+void TiFormaTitle::ResetIdleCounter()
+{
+    TiFormaHints::ResetIdleCounter();
+}

@@ -1,0 +1,32 @@
+#pragma once
+// TiFormaTitle: the title's main window with its application. The window's
+// life is TiForma's; the handlers its stream names come from its parts,
+// one per area of the title:
+//
+//   TiFormaShell   the frame: header, menus, navigation, music, exit, credits
+//   TiFormaHints   the help hints and their narration
+//   TiFormaTexts   the guide's text pages, the advice section, paged pages
+
+#include "app/FormaHints.h"
+#include "app/FormaShell.h"
+#include "app/FormaTexts.h"
+#include "windows/forma.h"
+
+#include <string>
+#include <vector>
+
+class TiFormaTitle : public TiForma, public TiFormaShell, public TiFormaHints, public TiFormaTexts {
+    HEARTH_CLASS(TiFormaTitle, TiForma)
+    explicit TiFormaTitle(TComponent* owner);
+    ~TiFormaTitle() override;
+
+    // The handlers the title's parts publish (not TiForma's own).
+    static const std::vector<std::string>& HandlerNames();
+
+    void PrepareContent(TiProgress& progress) override;
+    void LayoutContent() override;
+
+protected:
+    void LinkLanguagePages() override;
+    void ResetIdleCounter() override;
+};

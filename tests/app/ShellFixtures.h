@@ -1,0 +1,63 @@
+#pragma once
+// The title started in a chosen edition and language, driven through its
+// frame with the mouse. Header-only.
+
+#include "TitleFixtures.h"
+
+#include "app/FormaTitle.h"
+#include "pages/iEffectButtons.h"
+
+#include <string>
+
+namespace title_test {
+
+class ShellTest : public TitleTest {
+protected:
+    // The title of that edition and language, handed over and showing its
+    // first page.
+    void Start(int edition, const std::string& language, const std::string& firstPage)
+    {
+        TitleSettings().Edition = edition;
+        TitleSettings().Language = language;
+        TiStarter* starter = StartStarter();
+        Application().ActivationChanged(true);
+        // Edition 0 starts from the starter's first page, the others from
+        // the page of the edition's design.
+        auto* button = Part<TControl>(*starter, edition == 0 ? "button_start" : "button2_start");
+        MouseClick(Part<TiPages>(*starter, "iPages"), button->Left() + button->Width() / 2,
+                   button->Top() + button->Height() / 2);
+        ASSERT_TRUE(WaitForPage(firstPage));
+        window = dynamic_cast<TiFormaTitle*>(MainWindow());
+        ASSERT_NE(window, nullptr);
+        pages = window->MainPages();
+    }
+
+    // The middle of a control of the page on screen, in the page set.
+    void Click(const std::string& name)
+    {
+        auto* control = Part<TControl>(*window, name);
+        MouseClick(pages, control->Left() + control->Width() / 2, control->Top() + control->Height() / 2);
+    }
+
+    void Go(const std::string& button, const std::string& page)
+    {
+        Click(button);
+        ASSERT_TRUE(WaitForPage(page)) << button << " should lead to " << page;
+        // Two clicks closer than the double-click time make a double click.
+        RunFor(500);
+    }
+
+    TiEffectButtonAbstract* Button(const std::string& name) { return Part<TiEffectButtonAbstract>(*window, name); }
+
+    // The colour in the middle of a control, as shown.
+    uint32_t ColourOf(const std::string& name)
+    {
+        auto* control = Part<TControl>(*window, name);
+        return Pixel(Snapshot(pages), control->Left() + control->Width() / 2, control->Top() + control->Height() - 2);
+    }
+
+    TiFormaTitle* window = nullptr;
+    TiPages* pages = nullptr;
+};
+
+} // namespace title_test
