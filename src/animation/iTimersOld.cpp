@@ -30,14 +30,19 @@ TiTimerOldThread::~TiTimerOldThread()
 
 void TiTimerOldThread::SetReady(bool ready)
 {
+    bool wake = false;
     {
         // Under the lock, so the worker cannot miss the change between
         // looking at the flag and going to sleep.
         std::lock_guard guard(lock_);
         ready_ = ready;
         readyAt_ = Clock::now();
+        // A worker sleeping until its due time looks at the flag then; only
+        // one already waiting for the re-arm needs waking.
+        wake = waitingForReady_;
     }
-    wake_.notify_all();
+    if (wake)
+        wake_.notify_all();
 }
 
 void TiTimerOldThread::SetInterval(uint16_t interval)
@@ -58,12 +63,18 @@ void TiTimerOldThread::Run()
 
 void TiTimerOldThread::Step(std::unique_lock<std::mutex>& guard)
 {
-    if (!ready_) {
-        wake_.wait(guard);
-        return;
-    }
     const Clock::time_point now = Clock::now();
     Clock::time_point due = lastPost_ ? *lastPost_ + std::chrono::milliseconds(interval_.load()) : now;
+    if (!ready_) {
+        if (now < due) {
+            wake_.wait_until(guard, due);
+            return;
+        }
+        waitingForReady_ = true;
+        wake_.wait(guard);
+        waitingForReady_ = false;
+        return;
+    }
     // A tick already late when the window re-armed (its handler overran the
     // interval) waits IntervalWait: the window gets to its other messages
     // (input, window timers) between back-to-back ticks.

@@ -60,6 +60,7 @@ private:
     std::atomic<uint16_t> intervalWait_;
     std::optional<Clock::time_point> lastPost_;
     Clock::time_point readyAt_;
+    bool waitingForReady_ = false;
     std::mutex lock_;
     std::condition_variable wake_;
     bool terminated_ = false;
