@@ -4,7 +4,6 @@
 #include "core/Exceptions.h"
 #include "platform/Properties.h"
 
-
 std::string TimerOldWithoutFormText()
 {
     return CodePageFromUtf8("TiTimerOld może być używany tylko na TiForm.");
