@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <thread>
 
 // --- TiCounter ---
 
@@ -240,8 +239,7 @@ void TiTimerMaster::Add(TiTimer* timer)
     timers_.push_back(timer);
     if (!idleHandler_)
         idleHandler_ = Application().AddIdleHandler([this](bool& done) {
-            Idle();
-            done = false; // keep being called while there are timers
+            done = !Idle();
         });
 }
 
@@ -252,6 +250,7 @@ void TiTimerMaster::Remove(TiTimer* timer)
         Application().RemoveIdleHandler(idleHandler_);
         idleHandler_ = 0;
         state_ = 0;
+        wakeUp_.Disarm();
     }
 }
 
@@ -260,22 +259,27 @@ bool TiTimerMaster::Present(TiTimer* timer) const
     return std::find(timers_.begin(), timers_.end(), timer) != timers_.end();
 }
 
-void TiTimerMaster::Idle()
+bool TiTimerMaster::Idle()
 {
     if (state_ != 0 && watch_.Remaining() <= 0)
         state_ = 0;
     switch (state_) {
     case 0:
         TickAll();
-        break;
+        return true;
     case 1:
         WaitAll();
-        break;
-    default:
-        if (watch_.Remaining() >= 0.016)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
+    default: {
+        // Every timer has had its wait: sleep in the loop until the nearest
+        // one is due (a message arriving meanwhile is handled at once).
         state_ = 0;
-        break;
+        const double remaining = watch_.Remaining();
+        if (remaining <= 0)
+            return true;
+        wakeUp_.ArmIn(remaining);
+        return false;
+    }
     }
 }
 

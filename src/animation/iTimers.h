@@ -5,12 +5,14 @@
 //
 // The master runs while it has timers: whenever the message queue is empty
 // it takes one step of its cycle (tick every timer and find the nearest
-// due time; let the timers use the wait through OnWait; yield 1 ms while
-// more than 16 ms remain) and always asks to be called again, so the idle
-// loop does not block while a timer is active.
+// due time; let the timers use the wait through OnWait; then sleep until
+// that time). It sleeps in the message loop itself, woken by a kernel timer
+// at the due time, so input is handled at once and an early master costs
+// no processor time.
 
 #include "components/Components.h"
 #include "components/Events.h"
+#include "platform/LoopWakeUps.h"
 
 #include <cstdint>
 #include <vector>
@@ -113,8 +115,10 @@ public:
     int Count() const { return static_cast<int>(timers_.size()); }
     // Whether the master is the application's idle handler now.
     bool Running() const { return idleHandler_ != 0; }
-    // One idle call: one step of the cycle.
-    void Idle();
+    // One idle call: one step of the cycle. Returns whether the master
+    // wants the next step at once; otherwise it has armed the loop's
+    // wake-up for the nearest due time.
+    bool Idle();
 
 private:
     void TickAll();
@@ -123,6 +127,7 @@ private:
 
     std::vector<TiTimer*> timers_;
     TiCounter watch_;
+    TLoopWakeUp wakeUp_;
     int state_ = 0;
     int idleHandler_ = 0;
 };

@@ -4,19 +4,6 @@
 #include "core/Exceptions.h"
 #include "components/Properties.h"
 
-#include <chrono>
-
-namespace {
-
-// The millisecond tick count (a monotonic clock).
-uint64_t TickCount()
-{
-    using namespace std::chrono;
-    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-} // namespace
-
 std::string TimerOldWithoutFormText()
 {
     return CodePageFromUtf8("TiTimerOld może być używany tylko na TiForm.");
@@ -25,7 +12,7 @@ std::string TimerOldWithoutFormText()
 // --- TiTimerOldThread ---
 
 TiTimerOldThread::TiTimerOldThread(uint16_t interval, uint16_t intervalWait, TWindowId target, intptr_t parameter)
-    : Interval(interval), IntervalWait(intervalWait), Target(target), parameter_(parameter),
+    : Target(target), parameter_(parameter), interval_(interval), intervalWait_(intervalWait),
       thread_([this] { Run(); })
 {
 }
@@ -40,34 +27,69 @@ TiTimerOldThread::~TiTimerOldThread()
     thread_.join();
 }
 
-void TiTimerOldThread::Sleep(int ms)
+void TiTimerOldThread::SetReady(bool ready)
 {
-    std::unique_lock guard(lock_);
-    wake_.wait_for(guard, std::chrono::milliseconds(ms), [this] { return terminated_; });
+    bool wake = false;
+    {
+        // Under the lock, so the worker cannot miss the change between
+        // looking at the flag and going to sleep.
+        std::lock_guard guard(lock_);
+        ready_ = ready;
+        readyAt_ = Clock::now();
+        // A worker sleeping until its due time looks at the flag then; only
+        // one already waiting for the re-arm needs waking.
+        wake = waitingForReady_;
+    }
+    if (wake)
+        wake_.notify_all();
+}
+
+void TiTimerOldThread::SetInterval(uint16_t interval)
+{
+    {
+        std::lock_guard guard(lock_);
+        interval_ = interval;
+    }
+    wake_.notify_all();
 }
 
 void TiTimerOldThread::Run()
 {
-    uint64_t lastPost = 0;
-    for (;;) {
-        {
-            std::lock_guard guard(lock_);
-            if (terminated_)
-                return;
+    std::unique_lock guard(lock_);
+    while (!terminated_)
+        Step(guard);
+}
+
+void TiTimerOldThread::Step(std::unique_lock<std::mutex>& guard)
+{
+    const Clock::time_point now = Clock::now();
+    Clock::time_point due = lastPost_ ? *lastPost_ + std::chrono::milliseconds(interval_.load()) : now;
+    if (!ready_) {
+        if (now < due) {
+            wake_.wait_until(guard, due);
+            return;
         }
-        const uint64_t now = TickCount();
-        const uint16_t interval = Interval;
-        const bool due = Ready && now >= lastPost + interval;
-        if (!due) {
-            Sleep(IntervalWait);
-            continue;
-        }
-        const auto elapsed = static_cast<uint16_t>(lastPost == 0 ? 0 : now - lastPost);
-        lastPost = now;
-        Ready = false;
-        PostWindowMessage(Target, WM_ENGINETIMER, parameter_, 0);
-        Sleep(elapsed < interval ? interval - elapsed : 1);
+        waitingForReady_ = true;
+        wake_.wait(guard);
+        waitingForReady_ = false;
+        return;
     }
+    // A tick already late when the window re-armed (its handler overran the
+    // interval) waits IntervalWait: the window gets to its other messages
+    // (input, window timers) between back-to-back ticks.
+    if (lastPost_ && due <= readyAt_)
+        due = readyAt_ + std::chrono::milliseconds(intervalWait_.load());
+    if (now < due) {
+        wake_.wait_until(guard, due);
+        return;
+    }
+    lastPost_ = now;
+    ready_ = false;
+    // Posted without the lock: the window thread may re-arm at once.
+    const TWindowId target = Target;
+    guard.unlock();
+    PostWindowMessage(target, WM_ENGINETIMER, parameter_, 0);
+    guard.lock();
 }
 
 // --- TiTimerOld ---
@@ -124,21 +146,21 @@ void TiTimerOld::SetInterval(uint16_t interval)
 {
     interval_ = interval;
     if (worker_)
-        worker_->Interval = interval;
+        worker_->SetInterval(interval);
 }
 
 void TiTimerOld::SetIntervalWait(uint16_t intervalWait)
 {
     intervalWait_ = intervalWait;
     if (worker_)
-        worker_->IntervalWait = intervalWait;
+        worker_->SetIntervalWait(intervalWait);
 }
 
 void TiTimerOld::HandleTick()
 {
     // A tick the worker is not waiting for (a tick for every timer of the
     // window) is not run.
-    if (worker_ && worker_->Ready)
+    if (worker_ && worker_->Ready())
         return;
     // The worker is re-armed even when the handler raises (the error then
     // goes on to the standard handling) or when there is no handler yet.
@@ -147,7 +169,7 @@ void TiTimerOld::HandleTick()
         ~Rearm()
         {
             if (timer->worker_)
-                timer->worker_->Ready = true;
+                timer->worker_->SetReady(true);
         }
     } rearm{this};
     if (OnTimer && enabled_)
@@ -159,5 +181,5 @@ void TiTimerOld::RebindWindow(TWindowId window)
     if (!worker_)
         return;
     worker_->Target = window;
-    worker_->Ready = true;
+    worker_->SetReady(true);
 }

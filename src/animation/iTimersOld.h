@@ -14,18 +14,21 @@
 #include "components/Events.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 // The text of the error raised for a timer without a hosting window (in the
 // engine's code page).
 std::string TimerOldWithoutFormText();
 
-// The worker: sleeps, reads the clock and the ready flag and posts ticks;
-// nothing else.
+// The worker: sleeps until the next tick is due and the window has handled
+// the previous one, then posts the tick; nothing else. It never polls: the
+// window thread wakes it when it re-arms it or changes its settings.
 class TiTimerOldThread {
 public:
     TiTimerOldThread(uint16_t interval, uint16_t intervalWait, TWindowId target, intptr_t parameter);
@@ -33,19 +36,31 @@ public:
     TiTimerOldThread(const TiTimerOldThread&) = delete;
     TiTimerOldThread& operator=(const TiTimerOldThread&) = delete;
 
-    // Set by the window thread once it has handled a tick; the worker
-    // posts the next tick only after that.
-    std::atomic<bool> Ready{true};
-    std::atomic<uint16_t> Interval;
-    std::atomic<uint16_t> IntervalWait;
+    // Whether the worker may post the next tick: cleared when it posts one,
+    // set by the window thread once it has handled it.
+    bool Ready() const { return ready_; }
+    void SetReady(bool ready);
+    void SetInterval(uint16_t interval);
+    // The pause before a tick that was already late when the window
+    // re-armed the worker (the worker never polls).
+    void SetIntervalWait(uint16_t intervalWait) { intervalWait_ = intervalWait; }
+    uint16_t IntervalWait() const { return intervalWait_; }
     std::atomic<TWindowId> Target;
 
 private:
+    using Clock = std::chrono::steady_clock;
     void Run();
-    // Sleeps ms milliseconds unless asked to end meanwhile.
-    void Sleep(int ms);
+    // Posts the tick when it is due; otherwise sleeps until it is, or until
+    // something changes. Called with the lock held.
+    void Step(std::unique_lock<std::mutex>& guard);
 
     const intptr_t parameter_;
+    std::atomic<bool> ready_{true};
+    std::atomic<uint16_t> interval_;
+    std::atomic<uint16_t> intervalWait_;
+    std::optional<Clock::time_point> lastPost_;
+    Clock::time_point readyAt_;
+    bool waitingForReady_ = false;
     std::mutex lock_;
     std::condition_variable wake_;
     bool terminated_ = false;

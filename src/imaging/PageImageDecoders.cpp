@@ -23,12 +23,11 @@ int32_t RowBytes(int32_t width, int bitsPerPixel)
 void TakePicture(const TiBitmap& bitmap, TiDecodedImage& image)
 {
     const bool gray = bitmap.Gray();
-    image.Width = bitmap.Width();
-    image.Height = bitmap.Height();
-    image.BitsPerPixel = gray ? 8 : 24;
-    const int32_t rowBytes = RowBytes(image.Width, image.BitsPerPixel);
-    image.Bits.resize(size_t(rowBytes) * size_t(image.Height));
-    const auto rowOf = [&](int32_t y) { return image.Bits.data() + size_t(rowBytes) * size_t(image.Height - 1 - y); };
+    const int bitsPerPixel = gray ? 8 : 24;
+    const int32_t rowBytes = RowBytes(bitmap.Width(), bitsPerPixel);
+    const int32_t height = bitmap.Height();
+    uint8_t* const rows = image.RowsFor(bitmap.Width(), height, bitsPerPixel, size_t(rowBytes) * size_t(height));
+    const auto rowOf = [&](int32_t y) { return rows + size_t(rowBytes) * size_t(height - 1 - y); };
     if (bitmap.Style() == (gray ? ibGray8 : ibColor24)) {
         for (int32_t y = 0; y < image.Height; ++y)
             std::memcpy(rowOf(y), bitmap.ScanLine(y), size_t(rowBytes));

@@ -168,7 +168,16 @@ void TiBitmapAbstract::LoadFromStream(TStream& stream, const std::string& fileNa
     if (!decoder)
         return;
     TiDecodedImage image;
+    // A picture in this buffer's own format is decoded straight into it.
+    image.Destination = [this](int32_t width, int32_t height, int bitsPerPixel) -> uint8_t* {
+        if (bitsPerPixel != info_.Header.BitCount)
+            return nullptr;
+        SetSize(width, height);
+        return IsEmpty() ? nullptr : bits_;
+    };
     (*decoder)(stream, image);
+    if (image.InDestination)
+        return;
     const int64_t rowBytes = RowBytesFor(image.Width, image.BitsPerPixel);
     if (image.Width < 1 || image.Height < 1 ||
         int64_t(image.Bits.size()) < rowBytes * image.Height)

@@ -29,6 +29,23 @@ std::string ExtensionKeyOf(const std::string& fileName)
 
 } // namespace
 
+uint8_t* TiDecodedImage::RowsFor(int32_t width, int32_t height, int bitsPerPixel, size_t bytes)
+{
+    Width = width;
+    Height = height;
+    BitsPerPixel = bitsPerPixel;
+    InDestination = false;
+    if (Destination) {
+        if (uint8_t* memory = Destination(width, height, bitsPerPixel)) {
+            InDestination = true;
+            Bits.clear();
+            return memory;
+        }
+    }
+    Bits.resize(bytes);
+    return Bits.data();
+}
+
 void RegisterPageDecoder(const std::string& extension, TiPageDecoder decoder)
 {
     Decoders()[KeyOf(extension)] = std::move(decoder);

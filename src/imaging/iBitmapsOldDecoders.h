@@ -12,11 +12,25 @@ class TStream;
 
 // A decoded picture: bottom-up rows, each padded to a multiple of 4 bytes;
 // 24 bits per pixel (blue, green, red) or 8 (gray levels).
+//
+// A buffer that can hold the picture as it is offers its own memory through
+// Destination: once the picture has decoded, a decoder asks it for memory of
+// the picture's size and writes the rows there, and Bits stays empty. Where
+// it answers null (another pixel format) or is not set, the rows go to Bits.
 struct TiDecodedImage {
+    using TDestination = std::function<uint8_t*(int32_t width, int32_t height, int bitsPerPixel)>;
+
     int32_t Width = 0;
     int32_t Height = 0;
     int BitsPerPixel = 24;
     std::vector<uint8_t> Bits;
+    TDestination Destination;
+    // Whether the rows went to the Destination's memory.
+    bool InDestination = false;
+
+    // Memory for the rows of a picture of this size: the destination's when
+    // it takes it, else Bits.
+    uint8_t* RowsFor(int32_t width, int32_t height, int bitsPerPixel, size_t bytes);
 };
 
 // Reads a whole picture from the stream's position; raises on damaged data.

@@ -118,8 +118,29 @@ QImage::Format ToQImageFormat(TPixelFormat format)
     return QImage::Format_RGB32;
 }
 
+namespace {
+
+// 24-bit rows (blue, green, red) straight into an opaque 32-bit image: one
+// pass, no intermediate copy; the engine's buffers are read this way every
+// time they are shown.
+QImage ReadColourRows(const TPixelRows& rows, const QRect& part)
+{
+    QImage image(part.size(), QImage::Format_RGB32);
+    for (int y = 0; y < part.height(); ++y) {
+        const uint8_t* source = rows.Row(part.y() + y) + static_cast<int64_t>(part.x()) * 3;
+        auto* dest = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < part.width(); ++x, source += 3)
+            dest[x] = 0xFF000000u | uint32_t(source[2]) << 16 | uint32_t(source[1]) << 8 | source[0];
+    }
+    return image;
+}
+
+} // namespace
+
 QImage ReadPixelRows(const TPixelRows& rows, const QRect& part)
 {
+    if (rows.Format == TPixelFormat::pf24bit)
+        return ReadColourRows(rows, part);
     QImage image(part.size(), ToQImageFormat(rows.Format));
     const int bytes = rows.BytesPerPixel();
     for (int y = 0; y < part.height(); ++y) {

@@ -81,6 +81,29 @@ TEST_F(PageDecoding, GrayPicturesStayExactInGrayBuffers)
     EXPECT_EQ(Pixel(photo, 4, 4), (std::vector<int> {90, 90, 90}));
 }
 
+TEST_F(PageDecoding, APictureTakesTheBufferOverAndADamagedOneLeavesItAlone)
+{
+    TPngPicture small;
+    small.Width = 1;
+    small.Rows = {{30, 60, 90}};
+    TPngPicture wide;
+    wide.Width = 3, wide.Height = 2;
+    wide.Rows = {{1, 2, 3, 4, 5, 6, 7, 8, 9}, {10, 11, 12, 13, 14, 15, 16, 17, 18}};
+    TiBitmap24 buffer;
+    ASSERT_EQ(LoadError(buffer, WritePNG(small), "a.png"), "");
+    ASSERT_EQ(LoadError(buffer, WritePNG(wide), "b.png"), "");
+    EXPECT_EQ(buffer.Width(), 3);
+    EXPECT_EQ(buffer.Height(), 2);
+    EXPECT_EQ(Pixel(buffer, 2, 0), (std::vector<int> {9, 8, 7}));
+    EXPECT_EQ(Pixel(buffer, 0, 1), (std::vector<int> {12, 11, 10}));
+
+    std::string damaged = WritePNG(small);
+    damaged.resize(damaged.size() / 2);
+    EXPECT_NE(LoadError(buffer, damaged, "c.png"), "");
+    EXPECT_EQ(buffer.Width(), 3);
+    EXPECT_EQ(Pixel(buffer, 2, 0), (std::vector<int> {9, 8, 7}));
+}
+
 TEST_F(PageDecoding, TheOtherFormatsThroughTheSameReaders)
 {
     TGifPicture gif;

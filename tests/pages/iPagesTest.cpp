@@ -431,6 +431,29 @@ TEST_F(iPagesTest, AShownPageRendersAndPresentsOncePerDirectorFrame)
     EXPECT_TRUE(first->AutoRefresh());
 }
 
+TEST_F(iPagesTest, FramesWithNothingChangedNeitherRenderNorPresent)
+{
+    StartOn(second);
+    director->Frame();
+    director->Frame(); // the first picture rendered and presented
+    RunFor(20);        // and painted
+    TPaintRecorder recorder(second);
+    const int paints = b->Paints;
+    for (int i = 0; i < 5; ++i)
+        director->Frame();
+    RunFor(20); // a paint request would have arrived by now
+    EXPECT_EQ(b->Paints, paints);
+    EXPECT_TRUE(recorder.Painted.empty());
+
+    // The next change is rendered and presented as usual.
+    b->SetLeft(30);
+    director->Frame();
+    director->Frame();
+    RunFor(20);
+    EXPECT_GT(b->Paints, paints);
+    EXPECT_EQ(recorder.Painted.size(), 1u);
+}
+
 TEST_F(iPagesTest, FinishGoesToTheEndPageFirstAndThenEndsTheTitle)
 {
     TiPage* credits = NewPage("credits", clWhite);

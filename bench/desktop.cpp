@@ -1,0 +1,248 @@
+// The demo title as a desktop citizen: what the program costs while it
+// shows something, and how evenly its clocks beat. The title starts for
+// real, offscreen, with a silent sound device; each state runs for several
+// seconds of wall time.
+//
+//   scripts/bench.sh desktop
+//
+//   - StaticPage: the start page with nothing moving and nothing playing;
+//   - StaticPageMusic: the same with the title's music playing (the sound
+//     device is silent, but the music is decoded and mixed as usual);
+//   - SlideShow: the gallery page with its slide show turning;
+//   - SceneTimer: an idle scene timer at 40 ms (nothing to draw).
+// Figures: "cpu%" is the process's processor time (user and system) as a
+// percentage of one core over the wall time; "median_ms" and "p99_ms" are
+// how late the clock's beats came against their interval (the page
+// director's ticks at 25 ms, or the scene timer's firings).
+
+#include "animation/iDirectorsOld.h"
+#include "animation/iTimers.h"
+#include "app/ProgramSetup.h"
+#include "core/Files.h"
+#include "media/iMixers.h"
+#include "pages/iEffectSlideShows.h"
+#include "pages/iPages.h"
+#include "platform/SoundDeviceSilent.h"
+#include "support/InputEvents.h"
+#include "support/OffscreenApplication.h"
+#include "windows/BuildSettings.h"
+#include "windows/NamedParts.h"
+#include "windows/ProgramEntry.h"
+#include "windows/forma.h"
+#include "windows/starter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+// The demo title started as the program starts it, from the data folder the
+// build made (build/title, beside the benchmarks' folder).
+namespace bench_title {
+
+TiForma* MainWindow()
+{
+    return dynamic_cast<TiForma*>(ProgramState().MainWindow.Get());
+}
+
+template<class T>
+T* Part(const std::string& name)
+{
+    T* part = NamedPart<T>(*MainWindow(), name);
+    if (!part)
+        std::fprintf(stderr, "the title has no %s\n", name.c_str());
+    return part;
+}
+
+bool PageShown(const std::string& name)
+{
+    TiPages* pages = MainWindow() ? MainWindow()->MainPages() : nullptr;
+    return pages && pages->ActivePage() && pages->ActivePage()->Name() == name && !pages->InTransition();
+}
+
+void Press(TWinControl* pages, TControl* button)
+{
+    MouseClick(pages, button->Left() + button->Width() / 2, button->Top() + button->Height() / 2);
+}
+
+// Brings the page on screen with the button that leads there, and lets it
+// settle.
+void ShowPage(const std::string& page, const std::string& button)
+{
+    if (!PageShown(page)) {
+        Press(MainWindow()->MainPages(), Part<TControl>(button));
+        RunUntil([&] { return PageShown(page); }, 20000);
+    }
+    RunFor(1000);
+}
+
+uint32_t DirectorInterval()
+{
+    return Part<TiDirectorOld>("iDirector")->Interval();
+}
+
+bool Start()
+{
+    UseOffscreenApplication();
+    const std::filesystem::path benches = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    SetProgramFileName(TitlePath(std::filesystem::weakly_canonical(benches / ".." / "title").string()) + "\\hearth");
+    SetUpProgram();
+    SetSoundDeviceFactory([] { return std::make_unique<TSilentSoundDevice>(); });
+    TitleSettings() = BuildSettings();
+    ProgramState().FirstInstance = true;
+    static TMessageBoxAnswers answers; // a message box must not stop the bench
+
+    auto* starter = CreateForm<TiStarter>(nullptr);
+    ProgramState().Starter = starter;
+    Application().SetMainForm(starter);
+    auto* starterPages = NamedPart<TiPages>(*starter, "iPages");
+    if (!RunUntil([&] { return starter->Showing() && starterPages->ActivePage() && !starterPages->InTransition(); },
+                  20000))
+        return false;
+    Application().ActivationChanged(true);
+    Press(starterPages, NamedPart<TControl>(*starter, "button2_start"));
+    if (!RunUntil([] { return PageShown("budowa_start"); }, 20000)) {
+        std::fprintf(stderr, "the title did not reach its start page\n");
+        return false;
+    }
+    return true;
+}
+
+} // namespace bench_title
+
+namespace {
+
+constexpr int kSeconds = 6;
+
+// Processor time of the whole process, in seconds.
+double ProcessSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Beats of a clock: when each came (ms, from a monotonic clock).
+class TBeats {
+public:
+    TBeats() { clock_.start(); }
+    void Beat() { times_.push_back(double(clock_.nsecsElapsed()) / 1e6); }
+    void Clear() { times_.clear(); }
+    // How late each beat came after the one before, against the interval.
+    std::vector<double> Lateness(double intervalMs) const
+    {
+        std::vector<double> late;
+        for (size_t i = 1; i < times_.size(); ++i)
+            late.push_back(std::max(0.0, times_[i] - times_[i - 1] - intervalMs));
+        std::sort(late.begin(), late.end());
+        return late;
+    }
+
+private:
+    QElapsedTimer clock_;
+    std::vector<double> times_;
+};
+
+double Quantile(const std::vector<double>& sorted, double q)
+{
+    if (sorted.empty())
+        return 0;
+    return sorted[std::min(sorted.size() - 1, size_t(q * double(sorted.size() - 1) + 0.5))];
+}
+
+// Runs the title's loop for the bench's wall time and reports the process's
+// processor use, and the lateness of the beats when there are any.
+void Measure(benchmark::State& state, TBeats* beats, double intervalMs)
+{
+    for (auto _ : state) {
+        if (beats)
+            beats->Clear();
+        const double before = ProcessSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        RunFor(kSeconds * 1000);
+        const double used = ProcessSeconds() - before;
+        state.SetIterationTime(double(wall.nsecsElapsed()) / 1e9);
+        state.counters["cpu%"] = 100.0 * used / (double(wall.nsecsElapsed()) / 1e9);
+    }
+    if (beats) {
+        const std::vector<double> late = beats->Lateness(intervalMs);
+        state.counters["beats"] = double(late.size());
+        state.counters["median_ms"] = Quantile(late, 0.5);
+        state.counters["p99_ms"] = Quantile(late, 0.99);
+    }
+}
+
+// The page director's ticks, recorded through its OnTimer.
+TBeats& DirectorBeats()
+{
+    static TBeats beats;
+    static bool hooked = false;
+    if (!hooked) {
+        auto* director = bench_title::Part<TiDirectorOld>("iDirector");
+        director->OnTimer = TNotifyEvent([](TObject*) { beats.Beat(); });
+        hooked = true;
+    }
+    return beats;
+}
+
+void StaticPage(benchmark::State& state)
+{
+    bench_title::ShowPage("budowa_start", "header_menu_home");
+    auto* music = bench_title::Part<TiMixerSound>("muzyka");
+    music->Stop();
+    Measure(state, &DirectorBeats(), bench_title::DirectorInterval());
+    music->Play();
+}
+
+void StaticPageMusic(benchmark::State& state)
+{
+    bench_title::ShowPage("budowa_start", "header_menu_home");
+    Measure(state, &DirectorBeats(), bench_title::DirectorInterval());
+}
+
+void SlideShow(benchmark::State& state)
+{
+    bench_title::ShowPage("budowa_galeria", "header_menu_projekty");
+    auto* show = bench_title::Part<TiEffectSlideShow>("galeria_pokaz");
+    show->SetShowInterval(1000); // a new picture every second, each with its transition
+    show->SetShowAuto(true);
+    Measure(state, &DirectorBeats(), bench_title::DirectorInterval());
+    show->SetShowAuto(false);
+}
+
+void SceneTimer(benchmark::State& state)
+{
+    bench_title::ShowPage("budowa_start", "header_menu_home");
+    static TBeats beats;
+    TiTimer timer(nullptr);
+    timer.SetInterval(0.04);
+    timer.OnTimer = TNotifyEvent([](TObject*) { beats.Beat(); });
+    timer.SetEnabled(true);
+    Measure(state, &beats, 40.0);
+    timer.SetEnabled(false);
+}
+
+} // namespace
+
+BENCHMARK(StaticPage)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(StaticPageMusic)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(SlideShow)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(SceneTimer)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (!bench_title::Start())
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
