@@ -335,13 +335,8 @@ void TiFormaShell::ApplyEdition()
 
 void TiFormaShell::StartSound(TiProgress& progress)
 {
-    auto* mixer = Part<TiMixer>("iMixer");
-    if (!mixer)
+    if (!window_.StartMixer(progress))
         return;
-    mixer->SetEnabled(true); // stays off when there is no sound device
-    if (!mixer->Enabled())
-        return;
-    mixer->LoadAll(&progress);
     MusicVolume(true);
     if (auto* button = Part<TiEffectButtonAbstract>("header_music")) {
         button->SetEnabled(true);

@@ -259,17 +259,24 @@ void TiForma::ShowLanguageTexts()
     ::ShowLanguageTexts(*this);
 }
 
+TiMixer* TiForma::StartMixer(TiProgress& progress)
+{
+    auto* mixer = NamedPart<TiMixer>(*this, "iMixer");
+    if (!mixer)
+        return nullptr;
+    mixer->SetEnabled(true); // stays off when there is no sound device
+    if (!mixer->Enabled())
+        return nullptr;
+    mixer->LoadAll(&progress);
+    return mixer;
+}
+
 void TiForma::PrepareContent(TiProgress& progress)
 {
     ShowLanguageTexts();
     StartSceneEngine();
-    auto* mixer = NamedPart<TiMixer>(*this, "iMixer");
-    if (!mixer)
+    if (!StartMixer(progress))
         return;
-    mixer->SetEnabled(true); // stays off when there is no sound device
-    if (!mixer->Enabled())
-        return;
-    mixer->LoadAll(&progress);
     if (auto* music = NamedPart<TiMixerSound>(*this, "muzyka"); music && music->SoundLoaded())
         music->Play();
 }

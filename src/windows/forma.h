@@ -27,6 +27,7 @@
 
 class TiPage;
 class TiPages;
+class TiMixer;
 class TiProgress;
 
 // The window modes: the borderless window maximised over the desktop, or an
@@ -37,6 +38,10 @@ class TiForma : public TiFormMixed {
     HEARTH_CLASS(TiForma, TiFormMixed)
     explicit TiForma(TComponent* owner);
     ~TiForma() override;
+
+    // Turns the mixer "iMixer" on and loads its sounds into progress;
+    // nullptr when the window has none or there is no sound device.
+    TiMixer* StartMixer(TiProgress& progress);
 
     // --- Handlers the stream names ---
 
