@@ -54,10 +54,10 @@ void TLoopWakeUp::ArmIn(double seconds)
     // An all-zero time would disarm the timer: the soonest is one nanosecond.
     const int64_t nanoseconds =
         std::isfinite(seconds) && seconds > 1e-9 ? static_cast<int64_t>(std::min(seconds, 1e6) * 1e9) : 1;
-    itimerspec spec{};
-    spec.it_value.tv_sec = static_cast<time_t>(nanoseconds / 1000000000);
-    spec.it_value.tv_nsec = static_cast<long>(nanoseconds % 1000000000);
-    timerfd_settime(kernel_->fd, 0, &spec, nullptr);
+    itimerspec due{};
+    due.it_value.tv_sec = static_cast<time_t>(nanoseconds / 1000000000);
+    due.it_value.tv_nsec = static_cast<long>(nanoseconds % 1000000000);
+    timerfd_settime(kernel_->fd, 0, &due, nullptr);
     armed_ = true;
 }
 
@@ -65,7 +65,7 @@ void TLoopWakeUp::Disarm()
 {
     if (!armed_)
         return;
-    itimerspec spec{};
-    timerfd_settime(kernel_->fd, 0, &spec, nullptr);
+    const itimerspec never{};
+    timerfd_settime(kernel_->fd, 0, &never, nullptr);
     armed_ = false;
 }
