@@ -5,7 +5,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,26 +61,13 @@ void CheckToolInput(const std::string& path)
 
 std::string ReadToolFile(const std::string& path)
 {
-    CheckToolInput(path);
-    const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (handle < 0)
+    CheckToolInput(path); // a folder opens as a stream that reads nothing
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
         FailReading(path, errno);
-    std::string bytes;
-    char block[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(handle, block, sizeof block);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            const int error = errno;
-            ::close(handle);
-            FailReading(path, error);
-        }
-        if (got == 0)
-            break;
-        bytes.append(block, static_cast<size_t>(got));
-    }
-    ::close(handle);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad())
+        throw EToolError("cannot read '" + path + "'");
     return bytes;
 }
 

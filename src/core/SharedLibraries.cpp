@@ -7,8 +7,9 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <elf.h>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <link.h>
 
 // The program's own ELF header, placed by the linker: the class, byte order
@@ -39,34 +40,36 @@ bool MatchesThisProgram(const ElfW(Ehdr)& header)
            header.e_type == ET_DYN && header.e_phentsize == sizeof(ElfW(Phdr)) && header.e_phnum > 0;
 }
 
-std::string ReadWholeFile(const std::string& path)
+// The start of the file, enough for the headers of any real library, and
+// the file's size; an empty head when it cannot be read as a file.
+std::string ReadHead(const std::string& path, uint64_t& fileSize)
 {
+    constexpr std::streamsize cHeadSize = 64 * 1024;
+    std::error_code error;
+    fileSize = std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error) : 0;
     std::ifstream file(path, std::ios::binary);
-    if (!file)
+    if (error || !file)
         return {};
-    std::string bytes;
-    try {
-        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    } catch (...) {
-        return {}; // a folder, or a read error
-    }
-    return bytes;
+    std::string head(static_cast<size_t>(std::min<uint64_t>(fileSize, cHeadSize)), '\0');
+    file.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(file.gcount()));
+    return head;
 }
 
 } // namespace
 
-bool IsLoadableSharedLibrary(std::string_view bytes)
+bool IsLoadableSharedLibrary(std::string_view head, uint64_t fileSize)
 {
     ElfW(Ehdr) header;
-    if (!ReadRecord(bytes, 0, header) || !MatchesThisProgram(header))
+    if (head.size() > fileSize || !ReadRecord(head, 0, header) || !MatchesThisProgram(header))
         return false;
-    if (!LiesWithin(header.e_phoff, uint64_t(header.e_phnum) * sizeof(ElfW(Phdr)), bytes.size()))
+    if (!LiesWithin(header.e_phoff, uint64_t(header.e_phnum) * sizeof(ElfW(Phdr)), head.size()))
         return false;
     bool loads = false;
     for (uint64_t i = 0; i < header.e_phnum; ++i) {
         ElfW(Phdr) segment;
-        ReadRecord(bytes, header.e_phoff + i * sizeof(ElfW(Phdr)), segment);
-        if (!LiesWithin(segment.p_offset, segment.p_filesz, bytes.size()))
+        ReadRecord(head, header.e_phoff + i * sizeof(ElfW(Phdr)), segment);
+        if (!LiesWithin(segment.p_offset, segment.p_filesz, fileSize))
             return false;
         loads = loads || segment.p_type == PT_LOAD;
     }
@@ -78,7 +81,9 @@ TSharedLibrary::TSharedLibrary(const std::string& fileName)
     std::string path = NativePath(fileName);
     if (path.find('/') == std::string::npos)
         path = "./" + path;
-    if (IsLoadableSharedLibrary(ReadWholeFile(path)))
+    uint64_t fileSize = 0;
+    const std::string head = ReadHead(path, fileSize);
+    if (IsLoadableSharedLibrary(head, fileSize))
         handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_)
         WhileReading(path, [] { throw Exception("Can't find DLL."); });

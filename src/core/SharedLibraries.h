@@ -4,6 +4,7 @@
 // are the title's own: "Can't find DLL." when the file cannot be loaded and
 // "Can't find NAME." when an entry is missing.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -34,9 +35,15 @@ private:
     void* handle_ = nullptr;
 };
 
-// Whether bytes (a whole file) are a shared library the system's loader can
-// map for this program: an ELF file of the program's class, byte order and
-// machine whose program headers and loaded segments all lie within the file.
-// The loader maps segments without looking at the file's length, so a file
-// cut short would fault on first touch instead of failing to load.
-bool IsLoadableSharedLibrary(std::string_view bytes);
+// Whether a file of fileSize bytes that starts with head is a shared library
+// the system's loader can map for this program: an ELF file of the program's
+// class, byte order and machine whose program headers lie within head and
+// whose loaded segments lie within the file. The loader maps segments without
+// looking at the file's length, so a file cut short would fault on first
+// touch instead of failing to load.
+bool IsLoadableSharedLibrary(std::string_view head, uint64_t fileSize);
+// The same for bytes that are the whole file.
+inline bool IsLoadableSharedLibrary(std::string_view bytes)
+{
+    return IsLoadableSharedLibrary(bytes, bytes.size());
+}
