@@ -437,3 +437,28 @@ TEST_F(InputTest, ItemOrderIsClampedAndRenumbered)
         EXPECT_STREQ(e.what(), "TiItem index (3) is out of bounds (0..2) in TiLayer.ItemGet.");
     }
 }
+
+TEST_F(InputTest, AClippedLayerDrawsInsideItsClipAndMovesWithItsParent)
+{
+    TiLayer* parent = Layer(scene, 0);
+    TiLayer* child = Layer(scene, 1);
+    child->SetParent(parent);
+    child->SetClip(TiLayerClip::icLayer);
+    child->SetClipView(true);
+    child->SetClipSizeX(20);
+    child->SetClipSizeY(20);
+    Fill(child, MakeRect(0, 0, 40, 40), clRed);
+    director->FrameStep();
+    struct Case {
+        int x, y;
+        uint32_t expected;
+    };
+    for (const Case& c : {Case{5, 5, 0xFF0000u}, Case{19, 19, 0xFF0000u}, Case{25, 5, 0u}, Case{5, 25, 0u}})
+        EXPECT_EQ(Shown(c.x, c.y), c.expected) << c.x << ", " << c.y;
+    // Moving the parent moves the child and its clip; the old place is
+    // redrawn too.
+    parent->ViewPositionSet(MakePointReal(30, 10));
+    director->FrameStep();
+    for (const Case& c : {Case{5, 5, 0u}, Case{35, 15, 0xFF0000u}, Case{49, 29, 0xFF0000u}, Case{55, 15, 0u}})
+        EXPECT_EQ(Shown(c.x, c.y), c.expected) << c.x << ", " << c.y;
+}
