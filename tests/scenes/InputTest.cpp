@@ -306,8 +306,11 @@ TEST_F(InputTest, TabMovesTheFocusThroughTheLayersAndKeysReachTheFocusedItem)
             keys.push_back(sender->Name() + " typed " + std::string(1, typed));
         });
     }
-    display->SetFocus();
+    // A click gives the display the keyboard.
+    QApplication::setActiveWindow(WidgetOf(form.get()));
+    MouseClick(display, 70, 50);
     RunFor(10);
+    EXPECT_TRUE(display->Focused());
 
     // Tab goes backward through the drawing order, Shift+Tab forward, and
     // both wrap round.
