@@ -37,10 +37,12 @@ public:
             line << ' ' << event.WheelDelta;
         log_.push_back(line.str());
         lastPosition = event.Position;
+        lastKeys = event.Keys;
         TiItem::DoMouse(event);
     }
 
     TiPointReal lastPosition;
+    TiMouseKeys lastKeys;
 
 private:
     std::vector<std::string>& log_;
@@ -186,6 +188,44 @@ TEST_F(InputTest, OpaqueItemsCoverThoseBelowAndTransparentOnesShareTheEvent)
     EXPECT_EQ(Take(), "upper move, lower enter, lower move");
     MouseMove(display, 70, 10);
     EXPECT_EQ(Take(), "upper leave, lower leave");
+
+    // The pointer leaving the display leaves the items under it.
+    MouseMove(display, 30, 10);
+    Take();
+    MouseMove(form.get(), 100, 80);
+    EXPECT_EQ(Take(), "upper leave, lower leave");
+}
+
+TEST_F(InputTest, ButtonsKeysAndDoubleClicksArriveAsTheWindowSentThem)
+{
+    TiLayer* layer = Layer(scene);
+    auto* item = Item("item", layer, {0, 0, 40, 40});
+    std::vector<std::string> buttons;
+    const auto record = [&buttons](const char* what) {
+        return TiMouseActionEvent([&buttons, what](TiItem*, TiMouseButton button, TiMouseKeys, TiPointReal) {
+            buttons.push_back(std::string(what) + " " + std::to_string(int(button)));
+        });
+    };
+    item->OnMouseDown = record("down");
+    item->OnMouseClick = record("click");
+    item->OnMouseClickDouble = record("double");
+    MouseMove(display, 10, 10);
+    MouseClick(display, 10, 10, Qt::RightButton);
+    EXPECT_EQ(buttons, (std::vector<std::string>{"down 3", "click 3"}));
+    buttons.clear();
+    MouseClick(display, 10, 10, Qt::MiddleButton);
+    EXPECT_EQ(buttons, (std::vector<std::string>{"down 2", "click 2"}));
+    buttons.clear();
+    // The platform delivers the second press of a double click as a press
+    // followed by the double click.
+    MouseDoubleClick(display, 10, 10);
+    EXPECT_EQ(buttons, (std::vector<std::string>{"down 1", "click 1", "down 1", "double 1", "click 1"}));
+
+    MousePress(display, 10, 10, Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(item->lastKeys, (TiMouseKeys{TiMouseKey::imkLeft, TiMouseKey::imkShift, TiMouseKey::imkControl}));
+    MouseRelease(display, 10, 10);
+    MouseMove(display, 13, 10, Qt::NoButton, Qt::AltModifier);
+    EXPECT_EQ(item->lastKeys, TiMouseKeys{TiMouseKey::imkAlt});
 }
 
 TEST_F(InputTest, AClickNeedsThePressAndReleaseOverTheSameItem)
