@@ -505,3 +505,47 @@ TEST_F(InputTest, AClippedLayerDrawsInsideItsClipAndMovesWithItsParent)
     for (const Case& c : {Case{5, 5, 0u}, Case{35, 15, 0xFF0000u}, Case{49, 29, 0xFF0000u}, Case{55, 15, 0u}})
         EXPECT_EQ(Shown(c.x, c.y), c.expected) << c.x << ", " << c.y;
 }
+
+TEST_F(InputTest, PopUpsFollowThePointerAndDragScrollingFollowsTheMouse)
+{
+    TiLayer* layer = Layer(scene);
+    layer->ViewPositionSet(MakePointReal(10, 0));
+    TiItem* tip = Item("tip", layer, {0, 0, 10, 10});
+    tip->SetVisible(false);
+    TiItem* sender = Item("sender", layer, {0, 0, 10, 10});
+    std::vector<TiItem*> touches;
+    tip->OnTouch = TiItemTouchEvent([&touches](TiItem*, TiItem* from) { touches.push_back(from); });
+    int transforms = 0;
+    layer->Notifies().Add(layer, TiNotifyMethod{[](void* data, TObject*) { ++*static_cast<int*>(data); }, &transforms});
+
+    MouseMove(display, 30, 20);
+    tip->TouchShow(sender);
+    EXPECT_TRUE(tip->Visible());
+    EXPECT_EQ(tip->ViewPosition(), MakePointReal(30, 30));
+    EXPECT_EQ(touches, std::vector<TiItem*>{sender});
+    MouseMove(display, 40, 25);
+    tip->TouchFollow(sender);
+    EXPECT_EQ(tip->ViewPosition(), MakePointReal(40, 35));
+    // Hidden with its layer.
+    scene->ShownSet(false);
+    EXPECT_FALSE(tip->Visible());
+    EXPECT_FALSE(tip->Touched());
+    scene->ShownSet(true);
+
+    // Dragging scrolls a free layer by the mouse's way since the start.
+    layer->SetScrollHorz(TiLayerScroll::isFree);
+    layer->SetScrollVert(TiLayerScroll::isFree);
+    transforms = 0;
+    MouseMove(display, 20, 20);
+    layer->DragScrollBegin();
+    for (TPoint p : {TPoint{25, 22}, TPoint{32, 17}}) {
+        MouseMove(display, p.X, p.Y);
+        layer->DragScrollMove();
+    }
+    layer->DragScrollEnd();
+    EXPECT_EQ(layer->ViewPosition(), MakePointReal(22, -3));
+    EXPECT_GT(transforms, 0);
+    MouseMove(display, 60, 50);
+    layer->DragScrollMove();
+    EXPECT_EQ(layer->ViewPosition(), MakePointReal(22, -3));
+}
