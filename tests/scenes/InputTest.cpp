@@ -548,4 +548,5 @@ TEST_F(InputTest, PopUpsFollowThePointerAndDragScrollingFollowsTheMouse)
     MouseMove(display, 60, 50);
     layer->DragScrollMove();
     EXPECT_EQ(layer->ViewPosition(), MakePointReal(22, -3));
+    layer->Notifies().Remove(layer);
 }
