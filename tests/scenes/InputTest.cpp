@@ -550,3 +550,58 @@ TEST_F(InputTest, PopUpsFollowThePointerAndDragScrollingFollowsTheMouse)
     EXPECT_EQ(layer->ViewPosition(), MakePointReal(22, -3));
     layer->Notifies().Remove(layer);
 }
+
+namespace {
+
+// An item whose media load fails a given number of times.
+class PreparingItem : public TiItem {
+public:
+    PreparingItem(TComponent* owner, int failures) : TiItem(owner), failures_(failures) {}
+    bool DoPrepareOn() override { return failures_-- <= 0; }
+    void DoPrepareOff() override { ++released; }
+    int released = 0;
+
+private:
+    int failures_;
+};
+
+} // namespace
+
+TEST_F(InputTest, ItemsLoadWithTheirSceneAndKeepTheirMediaOnlyWhenBothCache)
+{
+    struct Case {
+        bool itemCaches, sceneCaches, keptWhenHidden;
+    };
+    for (const Case& c : {Case{false, false, false}, Case{true, false, false}, Case{false, true, false},
+                          Case{true, true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.itemCaches << c.sceneCaches);
+        TiScene* other = Scene("other");
+        other->SetPrepareCache(c.sceneCaches);
+        auto* item = new PreparingItem(form.get(), 0);
+        item->SetPrepareCache(c.itemCaches);
+        item->SetLayer(Layer(other));
+        other->ShownSet(true);
+        EXPECT_TRUE(item->Prepared());
+        other->ShownSet(false);
+        EXPECT_EQ(item->Prepared(), c.keptWhenHidden);
+        EXPECT_EQ(item->released, c.keptWhenHidden ? 0 : 1);
+        delete other;
+    }
+
+    // A failed load leaves the item unprepared and silent; the next
+    // preparation tries again.
+    std::vector<std::string> told;
+    auto* item = new PreparingItem(form.get(), 1);
+    item->OnPreparedOn = TNotifyEvent([&told](TObject*) { told.push_back("on"); });
+    item->OnPreparedOff = TNotifyEvent([&told](TObject*) { told.push_back("off"); });
+    TiScene* later = Scene("later");
+    item->SetLayer(Layer(later));
+    later->ShownSet(true);
+    EXPECT_FALSE(item->Prepared());
+    later->ShownSet(false);
+    later->ShownSet(true);
+    EXPECT_TRUE(item->Prepared());
+    EXPECT_EQ(told, (std::vector<std::string>{"on"}));
+    later->ShownSet(false);
+    EXPECT_EQ(told, (std::vector<std::string>{"on", "off"}));
+}
