@@ -366,8 +366,11 @@ TEST_F(InputTest, TabMovesTheFocusThroughTheLayersAndKeysReachTheFocusedItem)
         EXPECT_EQ(director->FocusItem(), k.focused) << director->FocusItem()->Name();
     }
     EXPECT_FALSE(skipped->Focused());
+    // The display wants every key: letters, arrows, Return.
     KeyStroke(display, Qt::Key_X, Qt::NoModifier, "x");
-    EXPECT_EQ(keys, (std::vector<std::string>{"c down 88", "c typed x"}));
+    KeyStroke(display, Qt::Key_Left);
+    KeyStroke(display, Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_EQ(keys, (std::vector<std::string>{"c down 88", "c typed x", "c down 37", "c down 13", "c typed \r"}));
     // A press focuses the item under the mouse.
     MouseClick(display, 5, 5);
     EXPECT_TRUE(a->Focused());
