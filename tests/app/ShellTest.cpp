@@ -103,20 +103,6 @@ TEST_F(ShellTest, HomeIsTheStartPageOfEdition0AndTheGuidesStartInEdition2)
     }
 }
 
-namespace {
-
-// The loudness of the next frames of the silent device's mix.
-double Loudness(TiMixer& mixer, int frames = 4410)
-{
-    const std::vector<int16_t> samples = dynamic_cast<TSilentSoundDevice&>(mixer.Device()).Render(frames);
-    double sum = 0;
-    for (int16_t s : samples)
-        sum += double(s) * s;
-    return samples.empty() ? 0 : std::sqrt(sum / samples.size());
-}
-
-} // namespace
-
 TEST_F(ShellTest, TheMusicButtonSwitchesTheMusicAndTheCreditsLowerIt)
 {
     ASSERT_NO_FATAL_FAILURE(Start(2, "lt", "budowa_start"));
@@ -195,6 +181,13 @@ TEST_F(ShellTest, AcceptingTheExitQuestionShowsTheCreditsAndTheProgramEndsAfterT
     RunFor(50);
     Go("finish_okno_ok", "finish_vexo");
     EXPECT_EQ(Part<TiMixerSound>(*window, "muzyka")->Volume(), -1300);
+    // The narrator thanks the user over the quiet music: without the music
+    // the voice is heard.
+    EXPECT_TRUE(Part<TiMixerSound>(*window, "lektor_vexo")->Playing());
+    auto* mixer = Part<TiMixer>(*window, "iMixer");
+    Part<TiMixerSound>(*window, "muzyka")->Stop();
+    Loudness(*mixer, 8820);
+    EXPECT_GT(Loudness(*mixer, 22050), 300);
     EXPECT_FALSE(Button("header_music")->Pressed());
     // The credits fly in one after the other.
     auto* thanks = Part<TControl>(*window, "finish_korvel_tekst");
