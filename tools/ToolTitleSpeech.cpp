@@ -29,10 +29,19 @@ uint32_t Little(const std::string& bytes, size_t at, int size)
     return value;
 }
 
-// The synthesiser's WAV output: 16-bit PCM, mono or stereo (mixed to one
-// voice). Writing to a pipe it cannot go back to fill in the sizes, so the
-// data runs to the end of what it wrote.
-std::vector<float> SpokenSamples(const std::string& wav, int& rate, const std::string& where)
+double Sinc(double x)
+{
+    return x == 0 ? 1.0 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
+}
+
+double Blackman(double x) // x in [−1, 1]
+{
+    return 0.42 + 0.5 * std::cos(std::numbers::pi * x) + 0.08 * std::cos(2 * std::numbers::pi * x);
+}
+
+} // namespace
+
+std::vector<float> SynthesizerWavSamples(const std::string& wav, int& rate, const std::string& where)
 {
     const auto fault = [&](const std::string& what) { return ETitleError(where + ": " + cSynthesizer + " gave " + what); };
     if (wav.size() < 12 || wav.compare(0, 4, "RIFF") != 0 || wav.compare(8, 4, "WAVE") != 0)
@@ -65,18 +74,6 @@ std::vector<float> SpokenSamples(const std::string& wav, int& rate, const std::s
     }
     throw fault("a WAV sound without data");
 }
-
-double Sinc(double x)
-{
-    return x == 0 ? 1.0 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
-}
-
-double Blackman(double x) // x in [−1, 1]
-{
-    return 0.42 + 0.5 * std::cos(std::numbers::pi * x) + 0.08 * std::cos(2 * std::numbers::pi * x);
-}
-
-} // namespace
 
 std::string SpeechSynthesizerName(const std::string& where)
 {
@@ -141,7 +138,7 @@ TStereoSound SynthesizeSpeech(const std::string& text, const TSpeechVoice& voice
         cSynthesizer, "-v", SpeechVoiceName(voice, where), "-s", std::to_string(voice.Speed), "-p",
         std::to_string(voice.Pitch), "-b", "1", "--stdin", "--stdout"};
     int rate = 0;
-    const std::vector<float> source = SpokenSamples(ProgramOutput(arguments, text, where, cInstallHint), rate, where);
+    const std::vector<float> source = SynthesizerWavSamples(ProgramOutput(arguments, text, where, cInstallHint), rate, where);
     const std::vector<float> spoken = ResampledToTitleRate(source, rate);
     float peak = 0;
     for (const float sample : spoken)

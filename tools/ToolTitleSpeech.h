@@ -29,6 +29,12 @@ std::string SpeechVoiceName(const TSpeechVoice& voice, const std::string& where)
 // nothing.
 TStereoSound SynthesizeSpeech(const std::string& text, const TSpeechVoice& voice, const std::string& where);
 
+// The synthesiser's WAV output as mono samples, its rate in rate: 16-bit
+// PCM, mono or stereo (mixed to one voice). Writing to a pipe it cannot go
+// back to fill in the sizes, so the data runs to the end of what it wrote.
+// ETitleError naming where for anything else.
+std::vector<float> SynthesizerWavSamples(const std::string& wav, int& rate, const std::string& where);
+
 // Samples at rate (Hz) brought to the title's rate with a windowed-sinc
 // filter: no images of the voice above the source's band.
 std::vector<float> ResampledToTitleRate(const std::vector<float>& samples, int rate);
