@@ -6,6 +6,7 @@
 
 #include "media/iMixers.h"
 #include "pages/iEffectButtonDrawing.h"
+#include "pages/iEffectTextImages.h"
 #include "platform/FlatEdits.h"
 #include "platform/SoundDeviceSilent.h"
 #include "platform/Timers.h"
@@ -81,6 +82,29 @@ TEST_F(ShellTest, TheSecondMenuRowGoesByTagStringAndPressesTheButtonOfThePagesCa
     // A sub-page of the dictionary keeps its button pressed.
     Go("slownik_1_sub3", "slownik_3");
     EXPECT_TRUE(Button("header_menu_slownik")->Pressed());
+}
+
+TEST_F(ShellTest, ThePolishFamilyEditionOpensWithItsIntroAndItsLogoLeadsHome)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(0, "pl", "start_intro"));
+    const QImage intro = Snapshot(pages);
+    KeepSnapshot(intro, "intro_pl");
+    // The welcome from the language table on the intro's card.
+    EXPECT_EQ(Part<TiEffectTextImage>(*window, "start_intro_tytul")->Text(), "Witamy w domu");
+    EXPECT_FALSE(window->HintsEnabled()) << "the hints wait for the start page";
+    Go("start_intro_wejdz", "start");
+    EXPECT_TRUE(window->HintsEnabled());
+
+    // The logo hangs from the header's bar at the left; the first menu row
+    // starts after it.
+    auto* logo = Part<TControl>(*window, "header_logo_przycisk");
+    EXPECT_EQ(logo->BoundsRect(), MakeRect(20, 0, 175, 58));
+    EXPECT_EQ(Part<TControl>(*window, "header_menu_home")->Left(), 195);
+    const QImage start = Snapshot(pages);
+    KeepSnapshot(start, "start_pl");
+    EXPECT_TRUE(Near(Pixel(start, 30, 50), kPressedBar, 24)) << std::hex << Pixel(start, 30, 50);
+    Go("start_kategoria_slownik", "slownik_1");
+    Go("header_logo_przycisk", "start");
 }
 
 TEST_F(ShellTest, HomeIsTheStartPageOfEdition0AndTheGuidesStartInEdition2)
