@@ -92,6 +92,14 @@ const std::vector<std::string> kMenuRow2 = {
     "header_menu_adresy", "header_menu_przepisy",  "header_menu_slownik",      "header_menu_partnerzy2",
 };
 
+// The hint balloons that point at a header button, and their buttons.
+const std::vector<std::pair<const char*, const char*>> kHintMarkers = {
+    {"header_menu_home", "pomoc_projekt_home"},         {"header_menu_projekty", "pomoc_start_projekty"},
+    {"header_menu_wyszukiwanie", "pomoc_start_wyszukiwanie"}, {"header_menu_notes", "pomoc_start_notes"},
+    {"header_menu_poradnik", "pomoc_start_poradnik"},   {"header_pomoc", "pomoc_start_pomoc"},
+    {"header_resize", "pomoc_start_ekran"},
+};
+
 } // namespace
 
 TiFormaShell::TiFormaShell(TiForma& window, TiFormaHints& hints) : window_(window), hints_(hints) {}
@@ -390,6 +398,9 @@ void TiFormaShell::LayoutFrame()
 
 void TiFormaShell::LayoutShell()
 {
+    markers_.Clear();
+    for (const auto& [control, marker] : kHintMarkers)
+        AttachMarker(Part<TControl>(control), Part<TControl>(marker));
     // The Polish header has its logo at the left: the first row starts
     // after it.
     if (Language() == "pl") {
@@ -399,6 +410,7 @@ void TiFormaShell::LayoutShell()
             logo->SetBounds(20, 0, 175, 58);
     }
     LayoutMenuRows();
+    PlaceMarkers();
     if (Edition() != 5 && Edition() != 6) {
         if (auto* display = Part<TControl>("iDisplay")) {
             display->SendToBack();
@@ -440,6 +452,16 @@ void TiFormaShell::CloseWindows()
     finish_okno_close(nullptr);
     // The other windows (order, print, partners, search, colour sets) close
     // through the handlers of their own parts.
+}
+
+void TiFormaShell::AttachMarker(TControl* control, TControl* marker)
+{
+    markers_.Attach(control, marker);
+}
+
+void TiFormaShell::PlaceMarkers()
+{
+    markers_.Place();
 }
 
 void TiFormaShell::MusicVolume(bool normal)

@@ -16,6 +16,7 @@
 // It is a part of the main window (TiFormaTitle): its handlers are the
 // window's handlers, named in the stream "TIFORMA".
 
+#include "app/HelpMarkers.h"
 #include "core/iPoints.h"
 #include "core/iRects.h"
 #include "pages/iPages.h"
@@ -67,6 +68,10 @@ public:
     void EjectFlyingGroups(TiPage* page);
     // The page on screen, or the one being entered.
     TiPage* PageOnScreen() const;
+    // A hint balloon that follows control when the layout moves it, and
+    // the balloons placed after it did.
+    void AttachMarker(TControl* control, TControl* marker);
+    void PlaceMarkers();
 
     // --- Handlers ---
 
@@ -149,4 +154,5 @@ private:
     bool exitQuestionShown_ = false;
     bool dragging_ = false;
     TPoint dragFrom_{};
+    TiHelpMarkers markers_;
 };

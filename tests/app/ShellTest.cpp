@@ -99,7 +99,15 @@ TEST_F(ShellTest, ThePolishFamilyEditionOpensWithItsIntroAndItsLogoLeadsHome)
     // starts after it.
     auto* logo = Part<TControl>(*window, "header_logo_przycisk");
     EXPECT_EQ(logo->BoundsRect(), MakeRect(20, 0, 175, 58));
-    EXPECT_EQ(Part<TControl>(*window, "header_menu_home")->Left(), 195);
+    auto* home = Part<TControl>(*window, "header_menu_home");
+    EXPECT_EQ(home->Left(), 195);
+    // The hint balloons that point at the row's buttons moved with them (the
+    // stream has the guide's balloon 160 right of and 40 below its button).
+    EXPECT_EQ(Part<TControl>(*window, "pomoc_projekt_home")->Left(), 195);
+    auto* guide = Part<TControl>(*window, "header_menu_poradnik");
+    EXPECT_NE(guide->Left(), 140);
+    EXPECT_EQ(Part<TControl>(*window, "pomoc_start_poradnik")->Left(), guide->Left() + 160);
+    EXPECT_EQ(Part<TControl>(*window, "pomoc_start_poradnik")->Top(), 150);
     const QImage start = Snapshot(pages);
     KeepSnapshot(start, "start_pl");
     EXPECT_TRUE(Near(Pixel(start, 30, 50), kPressedBar, 24)) << std::hex << Pixel(start, 30, 50);
