@@ -100,6 +100,13 @@ const std::vector<std::pair<const char*, const char*>> kHintMarkers = {
     {"header_resize", "pomoc_start_ekran"},
 };
 
+// The close handlers of the dialogue windows over the pages: the exit
+// question, the order, print, partner-notice, search and colour-set windows.
+const char* const kWindowClosers[] = {
+    "finish_okno_close",           "zamowienie_close_click",   "druk_close_click",
+    "otworz_parterzy_close_click", "wyszukiwanie_close_click", "spis_kompozycje_close_click",
+};
+
 } // namespace
 
 TiFormaShell::TiFormaShell(TiForma& window, TiFormaHints& hints) : window_(window), hints_(hints) {}
@@ -447,11 +454,14 @@ TiPage* TiFormaShell::PageOnScreen() const
     return pages->NextPage() ? pages->NextPage() : pages->ActivePage();
 }
 
-void TiFormaShell::CloseWindows()
+void TiFormaShell::CloseWindows(bool exitQuestionToo)
 {
-    finish_okno_close(nullptr);
-    // The other windows (order, print, partners, search, colour sets) close
-    // through the handlers of their own parts.
+    // Each window's part publishes its close handler; a part the title does
+    // not have yet has nothing open.
+    for (const char* closer : kWindowClosers) {
+        if (exitQuestionToo || std::string(closer) != "finish_okno_close")
+            RunPublishedHandler(window_, closer, nullptr);
+    }
 }
 
 void TiFormaShell::AttachMarker(TControl* control, TControl* marker)
@@ -504,6 +514,7 @@ void TiFormaShell::header_exit_click(TObject*)
 {
     hints_.StopHints();
     // (The films' check timer and the film view belong to the films' part.)
+    CloseWindows(false);
     if (auto* group = Part<TControl>("finish_okno_grupa"))
         group->Show();
     HideWindowedControls();

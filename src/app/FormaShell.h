@@ -56,8 +56,9 @@ public:
     TiPage* HomePage() const;
     // The first start page has been shown.
     bool Started() const { return started_; }
-    // Closes every dialogue window over the pages.
-    void CloseWindows();
+    // Closes every dialogue window over the pages (all but the exit question
+    // when exitQuestionToo is false).
+    void CloseWindows(bool exitQuestionToo = true);
     // The music at normal (-500) or quiet (-1300) volume.
     void MusicVolume(bool normal);
     // Goes to the page of that name unless it is on screen already.

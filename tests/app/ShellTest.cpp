@@ -196,6 +196,16 @@ TEST_F(ShellTest, TheExitQuestionHidesTheEditBoxesBehindItAndCancelShowsThemAgai
     // Twice in a row: still remembered once.
     Click("header_exit");
     RunFor(50);
+    // Closing the other windows leaves the question; closing them all closes
+    // it as Cancel does.
+    window->CloseWindows(false);
+    EXPECT_TRUE(Part<TControl>(*window, "finish_okno_grupa")->Visible());
+    window->CloseWindows();
+    EXPECT_FALSE(Part<TControl>(*window, "finish_okno_grupa")->Visible());
+    EXPECT_TRUE(edit->Visible());
+    Click("header_exit");
+    RunFor(50);
+    EXPECT_FALSE(edit->Visible());
     Click("finish_okno_anuluj");
     RunFor(100);
     EXPECT_FALSE(Part<TControl>(*window, "finish_okno_grupa")->Visible());
