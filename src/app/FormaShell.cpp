@@ -82,10 +82,14 @@ const std::vector<std::pair<const char*, const char*>> kFenwaryButtons = {
     {"partnerzy", "fenwary_menu_partnerzy"},
 };
 
-// The first menu row, left to right, and the second.
+// The first menu row, left to right, edition 4's and the second.
 const std::vector<std::string> kMenuRow = {
     "header_menu_home",  "header_menu_projekty",  "header_menu_wyszukiwanie", "header_menu_notes",
     "header_menu_poradnik", "header_menu_pracownia", "header_menu_wspolpraca", "header_menu_sponsorzy",
+};
+const std::vector<std::string> kFenwaryRow = {
+    "fenwary_menu_start",   "fenwary_menu_konkurs", "fenwary_menu_finansowy", "fenwary_menu_kredytowy",
+    "fenwary_menu_projekty", "fenwary_menu_wzory",  "fenwary_menu_adresy",    "fenwary_menu_partnerzy",
 };
 const std::vector<std::string> kMenuRow2 = {
     "header_menu_start2", "header_menu_projekty2", "header_menu_kredytowanie", "header_menu_wzory",
@@ -288,6 +292,8 @@ void TiFormaShell::ApplyEdition()
         home = "budowa_start";
     if (talmoren)
         home = "talmoren_start";
+    if (edition == 4)
+        home = "fenwary_start";
     homePage_ = Part<TiPage>(home);
 
     contentFolder_ = edition == 2 ? "i\\budowa\\" : talmoren ? "i\\talmoren\\" : "";
@@ -318,6 +324,11 @@ void TiFormaShell::ApplyEdition()
             if (auto* button = Part<TiEffectControl>(name))
                 button->SetLoadStart(true);
         }
+    }
+    // Edition 4 has its own menu row under the header.
+    if (edition == 4 && header) {
+        if (auto* row = Part<TiPage>("system_menu_fenwary"))
+            header->SetLayerUnder(row);
     }
     auto* partners = Part<TiControl>("header_menu_partnerzy2");
     if (partners && edition == 2)
@@ -429,7 +440,7 @@ void TiFormaShell::LayoutShell()
 void TiFormaShell::LayoutMenuRows()
 {
     TiLoader* loader = Pages() ? Pages()->Loader() : nullptr;
-    for (const auto* row : {&kMenuRow, &kMenuRow2}) {
+    for (const auto* row : {&kMenuRow, &kMenuRow2, &kFenwaryRow}) {
         std::vector<TControl*> controls;
         for (const std::string& name : *row) {
             if (auto* control = Part<TControl>(name))

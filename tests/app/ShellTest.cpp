@@ -115,6 +115,44 @@ TEST_F(ShellTest, ThePolishFamilyEditionOpensWithItsIntroAndItsLogoLeadsHome)
     Go("header_logo_przycisk", "start");
 }
 
+TEST_F(ShellTest, Edition4HasItsOwnMenuRowAndStartPage)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(4, "en", "fenwary_start"));
+    EXPECT_EQ(window->HomePage()->Name(), "fenwary_start");
+    EXPECT_TRUE(window->Started());
+    // Its flying group came in with the page.
+    auto* group = Part<TControl>(*window, "fenwary_start_grupa");
+    ASSERT_TRUE(RunUntil([&] { return group->Visible(); }, kPatience));
+    MouseMove(pages, 400, 400);
+    RunFor(300);
+    KeepSnapshot(Snapshot(pages), "fenwary_start");
+    // The edition's row lies under the header, edge to edge from its home
+    // button, which is pressed on the start page.
+    EXPECT_TRUE(Button("fenwary_menu_start")->Pressed());
+    EXPECT_TRUE(Near(ColourOf("fenwary_menu_start"), kPressedBar, 24)) << std::hex << ColourOf("fenwary_menu_start");
+    auto* home = Part<TControl>(*window, "fenwary_menu_start");
+    EXPECT_EQ(Part<TControl>(*window, "fenwary_menu_projekty")->Left(), home->Left() + home->Width());
+    EXPECT_FALSE(Part<TControl>(*window, "fenwary_menu_pomoc")->Visible());
+
+    const struct {
+        const char* button;
+        const char* page;
+    } cases[] = {{"fenwary_menu_adresy", "adresy"}, {"fenwary_menu_wzory", "wzory_pisma"},
+                 {"fenwary_menu_partnerzy", "budowa_partnerzy"}};
+    for (const auto& c : cases) {
+        Go(c.button, c.page);
+        EXPECT_TRUE(Button(c.button)->Pressed()) << c.button;
+        EXPECT_FALSE(Button("fenwary_menu_start")->Pressed()) << c.page;
+    }
+    // The designs: the help button comes with them.
+    Go("fenwary_menu_projekty", "budowa_galeria");
+    EXPECT_TRUE(Button("fenwary_menu_projekty")->Pressed());
+    EXPECT_TRUE(Part<TControl>(*window, "fenwary_menu_pomoc")->Visible());
+    Go("fenwary_menu_start", "fenwary_start");
+    EXPECT_FALSE(Part<TControl>(*window, "fenwary_menu_pomoc")->Visible());
+    EXPECT_TRUE(Button("fenwary_menu_start")->Pressed());
+}
+
 TEST_F(ShellTest, HomeIsTheStartPageOfEdition0AndTheGuidesStartInEdition2)
 {
     struct TCase {
