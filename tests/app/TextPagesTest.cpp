@@ -134,3 +134,33 @@ TEST_F(ShellTest, APagedPageTurnsByItsNumberedButtons)
     EXPECT_EQ(slides->FileActive(), 3);
     KeepSnapshot(Snapshot(pages), "paged_page");
 }
+
+TEST_F(ShellTest, TheCzechAdvicePageIsABookletOfTwoPictures)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(2, "cz", "budowa_start"));
+    Go("header_menu_poradnik", "lang_porady");
+    auto* slides = Part<TiEffectSlideShow>(*window, "strona_porady_slide");
+    EXPECT_FALSE(Part<TControl>(*window, "porady_tekst")->Visible());
+    EXPECT_TRUE(slides->Visible());
+    EXPECT_TRUE(Part<TControl>(*window, "porady_strony_grupa")->Visible());
+    ASSERT_EQ(slides->FileCount(), 2);
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(Button("porady_strona_" + std::to_string(k))->Visible(), k <= 2) << k;
+    EXPECT_TRUE(Button("porady_strona_1")->Pressed());
+    EXPECT_FALSE(Button("porady_strony_prev")->Enabled());
+    EXPECT_TRUE(Button("porady_strony_next")->Enabled());
+    // The first page's number badge is green, the second's brick.
+    const auto badge = [&] { return Pixel(Snapshot(pages), slides->Left() + 36, slides->Top() + 30); };
+    EXPECT_TRUE(Near(badge(), 0x6F9B4C, 24)) << std::hex << badge();
+
+    Click("porady_strona_2");
+    RunFor(600);
+    EXPECT_EQ(slides->FileActive(), 1);
+    EXPECT_TRUE(Button("porady_strona_2")->Pressed());
+    EXPECT_FALSE(Button("porady_strony_next")->Enabled());
+    EXPECT_TRUE(Near(badge(), 0xB4553A, 24)) << std::hex << badge();
+    KeepSnapshot(Snapshot(pages), "advice_cz");
+    Click("porady_strony_prev");
+    RunFor(600);
+    EXPECT_EQ(slides->FileActive(), 0);
+}
