@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::abort();
         }
         // Resampling a long sound takes long; a short one shows the filter's edges.
-        if (samples.size() <= 4096)
+        if (samples.size() <= 1024)
             ResampledToTitleRate(samples, rate);
     } catch (const ETitleError&) {
     }

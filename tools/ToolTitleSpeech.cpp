@@ -105,22 +105,27 @@ std::vector<float> ResampledToTitleRate(const std::vector<float>& samples, int r
     const long phases = cTitleSampleRate / common;
     const double cutoff = std::min(1.0, static_cast<double>(cTitleSampleRate) / rate); // nothing folds back
     const int reach = static_cast<int>(std::ceil(cFilterHalfWidth / cutoff));
+    // Worked out on first use: a short sound at an odd rate uses few of them.
     std::vector<std::vector<float>> weights(static_cast<size_t>(phases));
-    for (long phase = 0; phase < phases; ++phase) {
-        const double fraction = static_cast<double>(phase) / static_cast<double>(phases);
-        for (int k = -reach; k <= reach; ++k) {
-            const double distance = k - fraction;
-            const double window = std::fabs(distance) < reach ? Blackman(distance / reach) : 0.0;
-            weights[static_cast<size_t>(phase)].push_back(static_cast<float>(cutoff * Sinc(distance * cutoff) * window));
+    const auto weightsOf = [&](long phase) -> const std::vector<float>& {
+        std::vector<float>& weight = weights[static_cast<size_t>(phase)];
+        if (weight.empty()) {
+            const double fraction = static_cast<double>(phase) / static_cast<double>(phases);
+            for (int k = -reach; k <= reach; ++k) {
+                const double distance = k - fraction;
+                const double window = std::fabs(distance) < reach ? Blackman(distance / reach) : 0.0;
+                weight.push_back(static_cast<float>(cutoff * Sinc(distance * cutoff) * window));
+            }
         }
-    }
+        return weight;
+    };
     const long count = static_cast<long>(samples.size());
     const size_t frames = static_cast<size_t>((count * cTitleSampleRate + rate - 1) / rate);
     std::vector<float> result(frames);
     for (size_t i = 0; i < frames; ++i) {
         const long position = static_cast<long>(i) * rate;
         const long whole = position / cTitleSampleRate;
-        const std::vector<float>& weight = weights[static_cast<size_t>((position % cTitleSampleRate) / common)];
+        const std::vector<float>& weight = weightsOf((position % cTitleSampleRate) / common);
         float sum = 0;
         for (int k = -reach; k <= reach; ++k) {
             const long at = whole + k;
