@@ -1,3 +1,4 @@
+#include "DecodedByTheRuntime.h"
 #include "ToolTitleAudio.h"
 #include "ToolTitleErrors.h"
 #include "ToolTitleMp3.h"
@@ -7,7 +8,6 @@
 #include "core/Files.h"
 #include "core/Streams.h"
 #include "media/MixerStreamWave.h"
-#include "media/Mp3Library.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -35,23 +35,6 @@ double Frequency(const std::vector<float>& samples, size_t from, size_t to)
     for (size_t i = from + 1; i < to; ++i)
         crossings += samples[i - 1] < 0 && samples[i] >= 0;
     return crossings * static_cast<double>(cTitleSampleRate) / static_cast<double>(to - from);
-}
-
-// Every sample the runtime's MP3 library decodes from the file.
-std::vector<int16_t> DecodedByTheRuntime(const std::string& mp3)
-{
-    const TMp3Library library(ExtractFilePath(ProgramFileName()) + "..\\title\\link1.i");
-    library.Init();
-    const int32_t handle = library.Open(mp3.data(), static_cast<int32_t>(mp3.size()));
-    std::vector<int16_t> samples;
-    std::vector<int16_t> buffer(8192);
-    uint8_t more = 1;
-    while (more) {
-        const int32_t got = library.Decode(handle, buffer.data(), static_cast<int32_t>(buffer.size()), &more);
-        samples.insert(samples.end(), buffer.begin(), buffer.begin() + got);
-    }
-    library.Close(handle);
-    return samples;
 }
 
 const std::string cScore = "tempo 120\n"

@@ -1,5 +1,6 @@
 // The demo title itself (title/): built from its sources, its data folder
 // holds what the runtime asks for, in a form the runtime reads.
+#include "DecodedByTheRuntime.h"
 #include "ToolTitleFonts.h"
 #include "core/Files.h"
 #include "core/LanguageTables.h"
@@ -7,7 +8,6 @@
 #include "imaging/PageImageDecoders.h"
 #include "imaging/iBitmapsOld.h"
 #include "media/MixerStreamWave.h"
-#include "media/Mp3Library.h"
 #include "resources/iStorages.h"
 #include "support/OffscreenApplication.h"
 #include "support/TempFolder.h"
@@ -59,24 +59,6 @@ protected:
         TMemoryStream bytes;
         storage.Extract(name, bytes);
         return bytes.Bytes();
-    }
-
-    // Every sample of the MP3 as the runtime's library decodes it
-    // (interleaved stereo at 44.1 kHz, the mixer's format).
-    static std::vector<int16_t> DecodedSamples(const std::string& mp3)
-    {
-        const TMp3Library library(ExtractFilePath(ProgramFileName()) + "..\\title\\link1.i");
-        library.Init();
-        const int32_t handle = library.Open(mp3.data(), static_cast<int32_t>(mp3.size()));
-        std::vector<int16_t> samples;
-        std::vector<int16_t> buffer(1 << 16);
-        uint8_t more = 1;
-        while (more) {
-            const int32_t got = library.Decode(handle, buffer.data(), static_cast<int32_t>(buffer.size()), &more);
-            samples.insert(samples.end(), buffer.begin(), buffer.begin() + got);
-        }
-        library.Close(handle);
-        return samples;
     }
 
     static std::string folder_;
@@ -164,7 +146,7 @@ TEST_F(ToolTitleContentTest, ButtonSoundsAndMusicPlayInTheMixersFormat)
         EXPECT_GT(wave.Size(), 1000) << name;
     }
     // 16 bars of 4 beats at 72 a minute, to the sample: the loop meets itself.
-    EXPECT_EQ(DecodedSamples(Entry("i\\data4.i", "i\\sound\\muzyka\\budowa.mp3")).size(), 2u * 2352000);
+    EXPECT_EQ(DecodedByTheRuntime(Entry("i\\data4.i", "i\\sound\\muzyka\\budowa.mp3")).size(), 2u * 2352000);
 }
 
 TEST_F(ToolTitleContentTest, TheNarratorSpeaksTheHintsAndTheCreditsInEveryLanguage)
@@ -174,7 +156,7 @@ TEST_F(ToolTitleContentTest, TheNarratorSpeaksTheHintsAndTheCreditsInEveryLangua
         for (const char* name : {"vexo_media", "start_kategorie", "start_projekty", "start_poradnik", "projekt_home",
                                  "start_pomoc", "start_ekran"}) {
             const std::string entry = "i\\sound\\lektor_" + language + "\\" + name + ".mp3";
-            const std::vector<int16_t> samples = DecodedSamples(Entry("i\\data4.i", entry));
+            const std::vector<int16_t> samples = DecodedByTheRuntime(Entry("i\\data4.i", entry));
             // A sentence or two, at the level every voice peaks at.
             EXPECT_GT(samples.size(), 2u * 44100) << entry;
             EXPECT_LT(samples.size(), 2u * 44100 * 15) << entry;
