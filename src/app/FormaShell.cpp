@@ -96,7 +96,7 @@ const std::vector<std::string> kMenuRow2 = {
     "header_menu_adresy", "header_menu_przepisy",  "header_menu_slownik",      "header_menu_partnerzy2",
 };
 
-// The hint balloons that point at a header button, and their buttons.
+// The header buttons and the hint balloons that point at them.
 const std::vector<std::pair<const char*, const char*>> kHintMarkers = {
     {"header_menu_home", "pomoc_projekt_home"},         {"header_menu_projekty", "pomoc_start_projekty"},
     {"header_menu_wyszukiwanie", "pomoc_start_wyszukiwanie"}, {"header_menu_notes", "pomoc_start_notes"},

@@ -19,7 +19,6 @@ public:
     // controls destroyed since are left out.
     void Place() const;
     void Clear() { links_.clear(); }
-    size_t Count() const { return links_.size(); }
 
 private:
     struct TLink {

@@ -5,9 +5,8 @@
 #include "TitleFixtures.h"
 
 #include "app/FormaTitle.h"
-#include "pages/iEffectButtons.h"
-
 #include "media/iMixers.h"
+#include "pages/iEffectButtons.h"
 #include "platform/SoundDeviceSilent.h"
 
 #include <cmath>
