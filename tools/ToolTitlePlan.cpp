@@ -7,9 +7,11 @@
 #include "ToolTitleMusic.h"
 #include "ToolTitlePlanner.h"
 #include "ToolTitleSounds.h"
+#include "ToolTitleSpeech.h"
 #include "ToolTitleStreams.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -91,6 +93,8 @@ private:
             PlanSound(line);
         else if (line.Kind == "music")
             PlanMusic(line);
+        else if (line.Kind == "speech")
+            PlanSpeech(line, language);
         else if (line.Kind == "font")
             PlanFont(line);
         else if (line.Kind == "stream")
@@ -99,7 +103,7 @@ private:
             PlanCopy(line);
         else
             throw ETitleError(line.Where + ": no kind \"" + line.Kind +
-                              "\" (picture, strip, language, sound, music, font, stream, copy)");
+                              "\" (picture, strip, language, sound, music, speech, font, stream, copy)");
     }
 
     void PlanLanguage(const TRecipeLine& line)
@@ -136,6 +140,35 @@ private:
         planner_.Add(line, {line.Words[0]}, TTitleHash().Add("music").Add(cTitleMakerVersion).Add(Mp3EncoderName()).Add(score).Add(kbps).Hex(),
             [score, kbps, where](const std::set<std::string>&) {
                 return std::vector<std::string>{EncodeMp3(Pcm16(SynthesizeMusic(score, where), where), kbps, where)};
+            });
+    }
+
+    // A narration: the language's text of the key, spoken in the language.
+    // A text that is the English one (not yet translated) is spoken by the
+    // English voice, and so made once for all those languages.
+    void PlanSpeech(const TRecipeLine& line, const std::string& language)
+    {
+        NeedWords(line, 2, "NAME TEXTKEY");
+        NoSettingsBut(line, {"variant", "speed", "pitch", "kbps"});
+        if (language.empty())
+            throw ETitleError(line.Where + ": a narration is spoken in every language: its name needs a \"~\"");
+        const TTitleTexts& texts = planner_.Sources().Texts;
+        const std::string text = texts.Text(line.Words[1], language, line.Where);
+        TSpeechVoice voice;
+        voice.Language = text == texts.Text(line.Words[1], "en", line.Where) ? "en" : language;
+        voice.Variant = line.Settings.count("variant") ? line.Settings.at("variant") : "";
+        voice.Speed = line.Settings.count("speed") ? WholeNumber(line, "speed", line.Settings.at("speed")) : voice.Speed;
+        voice.Pitch = line.Settings.count("pitch") ? WholeNumber(line, "pitch", line.Settings.at("pitch")) : voice.Pitch;
+        const int kbps = line.Settings.count("kbps") ? WholeNumber(line, "kbps", line.Settings.at("kbps")) : 64;
+        const std::string where = line.Where;
+        const std::string voiceName = SpeechVoiceName(voice, where);
+        if (!synthesizer_)
+            synthesizer_ = SpeechSynthesizerName(where);
+        planner_.Add(line, {line.Words[0]},
+            TTitleHash().Add("speech").Add(cTitleMakerVersion).Add(*synthesizer_).Add(voiceName)
+                .Add(voice.Speed).Add(voice.Pitch).Add(text).Add(Mp3EncoderName()).Add(kbps).Hex(),
+            [text, voice, kbps, where](const std::set<std::string>&) {
+                return std::vector<std::string>{EncodeMp3(Pcm16(SynthesizeSpeech(text, voice, where), where), kbps, where)};
             });
     }
 
@@ -184,6 +217,7 @@ private:
     }
 
     TTitlePlanner planner_;
+    std::optional<std::string> synthesizer_; // asked once, when a line speaks
 };
 
 } // namespace

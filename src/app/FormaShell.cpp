@@ -82,14 +82,33 @@ const std::vector<std::pair<const char*, const char*>> kFenwaryButtons = {
     {"partnerzy", "fenwary_menu_partnerzy"},
 };
 
-// The first menu row, left to right, and the second.
+// The first menu row, left to right, edition 4's and the second.
 const std::vector<std::string> kMenuRow = {
     "header_menu_home",  "header_menu_projekty",  "header_menu_wyszukiwanie", "header_menu_notes",
     "header_menu_poradnik", "header_menu_pracownia", "header_menu_wspolpraca", "header_menu_sponsorzy",
 };
+const std::vector<std::string> kFenwaryRow = {
+    "fenwary_menu_start",   "fenwary_menu_konkurs", "fenwary_menu_finansowy", "fenwary_menu_kredytowy",
+    "fenwary_menu_projekty", "fenwary_menu_wzory",  "fenwary_menu_adresy",    "fenwary_menu_partnerzy",
+};
 const std::vector<std::string> kMenuRow2 = {
     "header_menu_start2", "header_menu_projekty2", "header_menu_kredytowanie", "header_menu_wzory",
     "header_menu_adresy", "header_menu_przepisy",  "header_menu_slownik",      "header_menu_partnerzy2",
+};
+
+// The header buttons and the hint balloons that point at them.
+const std::vector<std::pair<const char*, const char*>> kHintMarkers = {
+    {"header_menu_home", "pomoc_projekt_home"},         {"header_menu_projekty", "pomoc_start_projekty"},
+    {"header_menu_wyszukiwanie", "pomoc_start_wyszukiwanie"}, {"header_menu_notes", "pomoc_start_notes"},
+    {"header_menu_poradnik", "pomoc_start_poradnik"},   {"header_pomoc", "pomoc_start_pomoc"},
+    {"header_resize", "pomoc_start_ekran"},
+};
+
+// The close handlers of the dialogue windows over the pages: the exit
+// question, the order, print, partner-notice, search and colour-set windows.
+const char* const kWindowClosers[] = {
+    "finish_okno_close",           "zamowienie_close_click",   "druk_close_click",
+    "otworz_parterzy_close_click", "wyszukiwanie_close_click", "spis_kompozycje_close_click",
 };
 
 } // namespace
@@ -273,6 +292,8 @@ void TiFormaShell::ApplyEdition()
         home = "budowa_start";
     if (talmoren)
         home = "talmoren_start";
+    if (edition == 4)
+        home = "fenwary_start";
     homePage_ = Part<TiPage>(home);
 
     contentFolder_ = edition == 2 ? "i\\budowa\\" : talmoren ? "i\\talmoren\\" : "";
@@ -303,6 +324,11 @@ void TiFormaShell::ApplyEdition()
             if (auto* button = Part<TiEffectControl>(name))
                 button->SetLoadStart(true);
         }
+    }
+    // Edition 4 has its own menu row under the header.
+    if (edition == 4 && header) {
+        if (auto* row = Part<TiPage>("system_menu_fenwary"))
+            header->SetLayerUnder(row);
     }
     auto* partners = Part<TiControl>("header_menu_partnerzy2");
     if (partners && edition == 2)
@@ -390,6 +416,9 @@ void TiFormaShell::LayoutFrame()
 
 void TiFormaShell::LayoutShell()
 {
+    markers_.Clear();
+    for (const auto& [control, marker] : kHintMarkers)
+        AttachMarker(Part<TControl>(control), Part<TControl>(marker));
     // The Polish header has its logo at the left: the first row starts
     // after it.
     if (Language() == "pl") {
@@ -399,6 +428,7 @@ void TiFormaShell::LayoutShell()
             logo->SetBounds(20, 0, 175, 58);
     }
     LayoutMenuRows();
+    PlaceMarkers();
     if (Edition() != 5 && Edition() != 6) {
         if (auto* display = Part<TControl>("iDisplay")) {
             display->SendToBack();
@@ -410,7 +440,7 @@ void TiFormaShell::LayoutShell()
 void TiFormaShell::LayoutMenuRows()
 {
     TiLoader* loader = Pages() ? Pages()->Loader() : nullptr;
-    for (const auto* row : {&kMenuRow, &kMenuRow2}) {
+    for (const auto* row : {&kMenuRow, &kMenuRow2, &kFenwaryRow}) {
         std::vector<TControl*> controls;
         for (const std::string& name : *row) {
             if (auto* control = Part<TControl>(name))
@@ -435,11 +465,24 @@ TiPage* TiFormaShell::PageOnScreen() const
     return pages->NextPage() ? pages->NextPage() : pages->ActivePage();
 }
 
-void TiFormaShell::CloseWindows()
+void TiFormaShell::CloseWindows(bool exitQuestionToo)
 {
-    finish_okno_close(nullptr);
-    // The other windows (order, print, partners, search, colour sets) close
-    // through the handlers of their own parts.
+    // Each window's part publishes its close handler; a part the title does
+    // not have yet has nothing open.
+    for (const char* closer : kWindowClosers) {
+        if (exitQuestionToo || std::string(closer) != "finish_okno_close")
+            RunPublishedHandler(window_, closer, nullptr);
+    }
+}
+
+void TiFormaShell::AttachMarker(TControl* control, TControl* marker)
+{
+    markers_.Attach(control, marker);
+}
+
+void TiFormaShell::PlaceMarkers()
+{
+    markers_.Place();
 }
 
 void TiFormaShell::MusicVolume(bool normal)
@@ -482,6 +525,7 @@ void TiFormaShell::header_exit_click(TObject*)
 {
     hints_.StopHints();
     // (The films' check timer and the film view belong to the films' part.)
+    CloseWindows(false);
     if (auto* group = Part<TControl>("finish_okno_grupa"))
         group->Show();
     HideWindowedControls();

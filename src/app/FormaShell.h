@@ -16,6 +16,7 @@
 // It is a part of the main window (TiFormaTitle): its handlers are the
 // window's handlers, named in the stream "TIFORMA".
 
+#include "app/HelpMarkers.h"
 #include "core/iPoints.h"
 #include "core/iRects.h"
 #include "pages/iPages.h"
@@ -55,8 +56,9 @@ public:
     TiPage* HomePage() const;
     // The first start page has been shown.
     bool Started() const { return started_; }
-    // Closes every dialogue window over the pages.
-    void CloseWindows();
+    // Closes every dialogue window over the pages (all but the exit question
+    // when exitQuestionToo is false).
+    void CloseWindows(bool exitQuestionToo = true);
     // The music at normal (-500) or quiet (-1300) volume.
     void MusicVolume(bool normal);
     // Goes to the page of that name unless it is on screen already.
@@ -67,6 +69,10 @@ public:
     void EjectFlyingGroups(TiPage* page);
     // The page on screen, or the one being entered.
     TiPage* PageOnScreen() const;
+    // A hint balloon that follows control when the layout moves it, and
+    // the balloons placed after it did.
+    void AttachMarker(TControl* control, TControl* marker);
+    void PlaceMarkers();
 
     // --- Handlers ---
 
@@ -149,4 +155,5 @@ private:
     bool exitQuestionShown_ = false;
     bool dragging_ = false;
     TPoint dragFrom_{};
+    TiHelpMarkers markers_;
 };

@@ -128,6 +128,11 @@ void TiFormaTexts::teksty_above_show_before(TiPage*)
     scroll->SetScrollY(0);
     ForEachOwnControl(next, [&](TiControl* control) {
         if (InCategory(control, "tekst")) {
+            // A text that takes its height from its words (the long ones
+            // that scroll) fits it to the words it has now: setting a text
+            // alone does not re-fit.
+            if (auto* text = dynamic_cast<TiEffectText*>(control); text && text->AutoHeight())
+                text->SetAutoHeight(true);
             control->SetGroup(scroll);
             control->SetBounds(scroll->Left(), scroll->Top(), control->Width(), control->Height());
         } else if (InCategory(control, "tytul")) {

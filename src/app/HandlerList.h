@@ -3,6 +3,9 @@
 // handler table, and their names kept so that the title's stream can be
 // checked against them.
 
+#include "components/ClassInfo.h"
+#include "components/Components.h"
+#include "components/Events.h"
 #include "components/HandlerTables.h"
 
 #include <string>
@@ -25,3 +28,17 @@ private:
     THandlerTable& table_;
     std::vector<std::string> names_;
 };
+
+// Runs the handler window's class publishes under name (letter case
+// ignored) with sender, as an event of the stream would; false when no part
+// of the window publishes it. For the operations that call on whatever parts
+// the window has ("close every dialogue window").
+inline bool RunPublishedHandler(TPersistent& window, const std::string& name, TObject* sender)
+{
+    const std::any bound = window.ClassInfo().BindHandler(name, &window);
+    const auto* handler = std::any_cast<TEvent<TObject*>>(&bound);
+    if (!handler)
+        return false;
+    (*handler)(sender);
+    return true;
+}

@@ -29,6 +29,8 @@ std::string MainStartPageName(int edition, const std::string& language)
         return language == "pl" ? "start_intro" : "start";
     case 2:
         return language == "lt" ? "budowa_start" : "";
+    case 4:
+        return "fenwary_start";
     case 5:
     case 6:
         return "talmoren_start";

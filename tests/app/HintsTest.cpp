@@ -79,3 +79,31 @@ TEST_F(HintsTest, AHintWaitsForAStillMouseAndUsingItsControlMarksItSeen)
     Click("header_pomoc");
     EXPECT_EQ(Current(), "pomoc_start_projekty");
 }
+
+TEST_F(HintsTest, AHintIsSpokenOverLoweredMusicWhichComesBackWhenTheNarratorEnds)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(0, "en", "start"));
+    auto* mixer = Part<TiMixer>(*window, "iMixer");
+    auto* music = Part<TiMixerSound>(*window, "muzyka");
+    auto* narration = Part<TiMixerSound>(*window, "lektor_start_kategorie");
+    ASSERT_TRUE(narration->SoundLoaded());
+    EXPECT_FALSE(narration->Playing());
+    ASSERT_TRUE(WaitForHint("pomoc_start_kategorie"));
+    EXPECT_TRUE(narration->Playing());
+    EXPECT_EQ(narration->Volume(), -300);
+    EXPECT_EQ(music->Volume(), -1300);
+
+    // Without the music, the voice alone is what the device plays.
+    music->Stop();
+    Loudness(*mixer, 8820); // what the device held already
+    EXPECT_GT(Loudness(*mixer, 22050), 300);
+    // Its end puts the music back at its normal level.
+    for (int i = 0; i < 40 && narration->Playing(); ++i) {
+        Loudness(*mixer, 22050);
+        RunFor(20);
+    }
+    EXPECT_FALSE(narration->Playing());
+    EXPECT_EQ(music->Volume(), -500);
+    Loudness(*mixer, 8820);
+    EXPECT_LT(Loudness(*mixer), 1);
+}

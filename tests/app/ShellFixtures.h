@@ -5,11 +5,25 @@
 #include "TitleFixtures.h"
 
 #include "app/FormaTitle.h"
+#include "media/iMixers.h"
 #include "pages/iEffectButtons.h"
+#include "platform/SoundDeviceSilent.h"
 
+#include <cmath>
 #include <string>
 
 namespace title_test {
+
+// The loudness (root mean square) of the next frames of the silent device's
+// mix.
+inline double Loudness(TiMixer& mixer, int frames = 4410)
+{
+    const std::vector<int16_t> samples = dynamic_cast<TSilentSoundDevice&>(mixer.Device()).Render(frames);
+    double sum = 0;
+    for (const int16_t s : samples)
+        sum += double(s) * s;
+    return samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(samples.size()));
+}
 
 class ShellTest : public TitleTest {
 protected:
@@ -26,7 +40,7 @@ protected:
         auto* button = Part<TControl>(*starter, edition == 0 ? "button_start" : "button2_start");
         MouseClick(Part<TiPages>(*starter, "iPages"), button->Left() + button->Width() / 2,
                    button->Top() + button->Height() / 2);
-        ASSERT_TRUE(WaitForPage(firstPage));
+        ASSERT_TRUE(WaitForPage(firstPage)) << "showing " << ShownPageName();
         window = dynamic_cast<TiFormaTitle*>(MainWindow());
         ASSERT_NE(window, nullptr);
         pages = window->MainPages();
@@ -45,6 +59,15 @@ protected:
         ASSERT_TRUE(WaitForPage(page)) << button << " should lead to " << page;
         // Two clicks closer than the double-click time make a double click.
         RunFor(500);
+    }
+
+    // The page on screen, or what stands instead.
+    std::string ShownPageName() const
+    {
+        if (!MainWindow())
+            return "no main window";
+        const TiPage* page = MainWindow()->MainPages()->ActivePage();
+        return page ? page->Name() : "no page";
     }
 
     TiEffectButtonAbstract* Button(const std::string& name) { return Part<TiEffectButtonAbstract>(*window, name); }

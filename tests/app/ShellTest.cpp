@@ -6,6 +6,7 @@
 
 #include "media/iMixers.h"
 #include "pages/iEffectButtonDrawing.h"
+#include "pages/iEffectTextImages.h"
 #include "platform/FlatEdits.h"
 #include "platform/SoundDeviceSilent.h"
 #include "platform/Timers.h"
@@ -83,6 +84,75 @@ TEST_F(ShellTest, TheSecondMenuRowGoesByTagStringAndPressesTheButtonOfThePagesCa
     EXPECT_TRUE(Button("header_menu_slownik")->Pressed());
 }
 
+TEST_F(ShellTest, ThePolishFamilyEditionOpensWithItsIntroAndItsLogoLeadsHome)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(0, "pl", "start_intro"));
+    const QImage intro = Snapshot(pages);
+    KeepSnapshot(intro, "intro_pl");
+    // The welcome from the language table on the intro's card.
+    EXPECT_EQ(Part<TiEffectTextImage>(*window, "start_intro_tytul")->Text(), "Witamy w domu");
+    EXPECT_FALSE(window->HintsEnabled()) << "the hints wait for the start page";
+    Go("start_intro_wejdz", "start");
+    EXPECT_TRUE(window->HintsEnabled());
+
+    // The logo hangs from the header's bar at the left; the first menu row
+    // starts after it.
+    auto* logo = Part<TControl>(*window, "header_logo_przycisk");
+    EXPECT_EQ(logo->BoundsRect(), MakeRect(20, 0, 175, 58));
+    auto* home = Part<TControl>(*window, "header_menu_home");
+    EXPECT_EQ(home->Left(), 195);
+    // The hint balloons that point at the row's buttons moved with them (the
+    // stream has the guide's balloon 160 right of and 40 below its button).
+    EXPECT_EQ(Part<TControl>(*window, "pomoc_projekt_home")->Left(), 195);
+    auto* guide = Part<TControl>(*window, "header_menu_poradnik");
+    EXPECT_NE(guide->Left(), 140);
+    EXPECT_EQ(Part<TControl>(*window, "pomoc_start_poradnik")->Left(), guide->Left() + 160);
+    EXPECT_EQ(Part<TControl>(*window, "pomoc_start_poradnik")->Top(), 150);
+    const QImage start = Snapshot(pages);
+    KeepSnapshot(start, "start_pl");
+    EXPECT_TRUE(Near(Pixel(start, 30, 50), kPressedBar, 24)) << std::hex << Pixel(start, 30, 50);
+    Go("start_kategoria_slownik", "slownik_1");
+    Go("header_logo_przycisk", "start");
+}
+
+TEST_F(ShellTest, Edition4HasItsOwnMenuRowAndStartPage)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(4, "en", "fenwary_start"));
+    EXPECT_EQ(window->HomePage()->Name(), "fenwary_start");
+    EXPECT_TRUE(window->Started());
+    // Its flying group came in with the page.
+    auto* group = Part<TControl>(*window, "fenwary_start_grupa");
+    ASSERT_TRUE(RunUntil([&] { return group->Visible(); }, kPatience));
+    MouseMove(pages, 400, 400);
+    RunFor(300);
+    KeepSnapshot(Snapshot(pages), "fenwary_start");
+    // The edition's row lies under the header, edge to edge from its home
+    // button, which is pressed on the start page.
+    EXPECT_TRUE(Button("fenwary_menu_start")->Pressed());
+    EXPECT_TRUE(Near(ColourOf("fenwary_menu_start"), kPressedBar, 24)) << std::hex << ColourOf("fenwary_menu_start");
+    auto* home = Part<TControl>(*window, "fenwary_menu_start");
+    EXPECT_EQ(Part<TControl>(*window, "fenwary_menu_projekty")->Left(), home->Left() + home->Width());
+    EXPECT_FALSE(Part<TControl>(*window, "fenwary_menu_pomoc")->Visible());
+
+    const struct {
+        const char* button;
+        const char* page;
+    } cases[] = {{"fenwary_menu_adresy", "adresy"}, {"fenwary_menu_wzory", "wzory_pisma"},
+                 {"fenwary_menu_partnerzy", "budowa_partnerzy"}};
+    for (const auto& c : cases) {
+        Go(c.button, c.page);
+        EXPECT_TRUE(Button(c.button)->Pressed()) << c.button;
+        EXPECT_FALSE(Button("fenwary_menu_start")->Pressed()) << c.page;
+    }
+    // The designs: the help button comes with them.
+    Go("fenwary_menu_projekty", "budowa_galeria");
+    EXPECT_TRUE(Button("fenwary_menu_projekty")->Pressed());
+    EXPECT_TRUE(Part<TControl>(*window, "fenwary_menu_pomoc")->Visible());
+    Go("fenwary_menu_start", "fenwary_start");
+    EXPECT_FALSE(Part<TControl>(*window, "fenwary_menu_pomoc")->Visible());
+    EXPECT_TRUE(Button("fenwary_menu_start")->Pressed());
+}
+
 TEST_F(ShellTest, HomeIsTheStartPageOfEdition0AndTheGuidesStartInEdition2)
 {
     struct TCase {
@@ -102,20 +172,6 @@ TEST_F(ShellTest, HomeIsTheStartPageOfEdition0AndTheGuidesStartInEdition2)
         SetUp();
     }
 }
-
-namespace {
-
-// The loudness of the next frames of the silent device's mix.
-double Loudness(TiMixer& mixer, int frames = 4410)
-{
-    const std::vector<int16_t> samples = dynamic_cast<TSilentSoundDevice&>(mixer.Device()).Render(frames);
-    double sum = 0;
-    for (int16_t s : samples)
-        sum += double(s) * s;
-    return samples.empty() ? 0 : std::sqrt(sum / samples.size());
-}
-
-} // namespace
 
 TEST_F(ShellTest, TheMusicButtonSwitchesTheMusicAndTheCreditsLowerIt)
 {
@@ -178,6 +234,16 @@ TEST_F(ShellTest, TheExitQuestionHidesTheEditBoxesBehindItAndCancelShowsThemAgai
     // Twice in a row: still remembered once.
     Click("header_exit");
     RunFor(50);
+    // Closing the other windows leaves the question; closing them all closes
+    // it as Cancel does.
+    window->CloseWindows(false);
+    EXPECT_TRUE(Part<TControl>(*window, "finish_okno_grupa")->Visible());
+    window->CloseWindows();
+    EXPECT_FALSE(Part<TControl>(*window, "finish_okno_grupa")->Visible());
+    EXPECT_TRUE(edit->Visible());
+    Click("header_exit");
+    RunFor(50);
+    EXPECT_FALSE(edit->Visible());
     Click("finish_okno_anuluj");
     RunFor(100);
     EXPECT_FALSE(Part<TControl>(*window, "finish_okno_grupa")->Visible());
@@ -195,6 +261,13 @@ TEST_F(ShellTest, AcceptingTheExitQuestionShowsTheCreditsAndTheProgramEndsAfterT
     RunFor(50);
     Go("finish_okno_ok", "finish_vexo");
     EXPECT_EQ(Part<TiMixerSound>(*window, "muzyka")->Volume(), -1300);
+    // The narrator thanks the user over the quiet music: without the music
+    // the voice is heard.
+    EXPECT_TRUE(Part<TiMixerSound>(*window, "lektor_vexo")->Playing());
+    auto* mixer = Part<TiMixer>(*window, "iMixer");
+    Part<TiMixerSound>(*window, "muzyka")->Stop();
+    Loudness(*mixer, 8820);
+    EXPECT_GT(Loudness(*mixer, 22050), 300);
     EXPECT_FALSE(Button("header_music")->Pressed());
     // The credits fly in one after the other.
     auto* thanks = Part<TControl>(*window, "finish_korvel_tekst");

@@ -76,13 +76,7 @@ TEST_F(TitleTest, TheStreamNamesOnlyHandlersThatExistAndEveryHandlerIsNamed)
     for (const auto& [handler, where] : named)
         EXPECT_TRUE(TiFormaTitle::StaticClassInfo().BindHandler(handler, window).has_value()) << where << " names " << handler << ", which the window does not publish";
 
-    // Handlers for content that other editions bring (edition 4's menu and
-    // start page) are the only ones the stream may leave out.
-    const std::set<std::string> otherEditions = {"menu_fenwary_show_before", "fenwary_start_show_after"};
     window->Free();
-    for (const std::string& handler : TiFormaTitle::HandlerNames()) {
-        if (!otherEditions.count(handler)) {
-            EXPECT_TRUE(named.count(handler)) << handler << " is named nowhere in the stream";
-        }
-    }
+    for (const std::string& handler : TiFormaTitle::HandlerNames())
+        EXPECT_TRUE(named.count(handler)) << handler << " is named nowhere in the stream";
 }

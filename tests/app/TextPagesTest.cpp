@@ -134,3 +134,72 @@ TEST_F(ShellTest, APagedPageTurnsByItsNumberedButtons)
     EXPECT_EQ(slides->FileActive(), 3);
     KeepSnapshot(Snapshot(pages), "paged_page");
 }
+
+TEST_F(ShellTest, TheCzechAdvicePageIsABookletOfTwoPictures)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(2, "cz", "budowa_start"));
+    Go("header_menu_poradnik", "lang_porady");
+    auto* slides = Part<TiEffectSlideShow>(*window, "strona_porady_slide");
+    EXPECT_FALSE(Part<TControl>(*window, "porady_tekst")->Visible());
+    EXPECT_TRUE(slides->Visible());
+    EXPECT_TRUE(Part<TControl>(*window, "porady_strony_grupa")->Visible());
+    ASSERT_EQ(slides->FileCount(), 2);
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(Button("porady_strona_" + std::to_string(k))->Visible(), k <= 2) << k;
+    EXPECT_TRUE(Button("porady_strona_1")->Pressed());
+    EXPECT_FALSE(Button("porady_strony_prev")->Enabled());
+    EXPECT_TRUE(Button("porady_strony_next")->Enabled());
+    // The first page's number badge is green, the second's brick.
+    const auto badge = [&] { return Pixel(Snapshot(pages), slides->Left() + 36, slides->Top() + 30); };
+    EXPECT_TRUE(Near(badge(), 0x6F9B4C, 24)) << std::hex << badge();
+
+    Click("porady_strona_2");
+    RunFor(600);
+    EXPECT_EQ(slides->FileActive(), 1);
+    EXPECT_TRUE(Button("porady_strona_2")->Pressed());
+    EXPECT_FALSE(Button("porady_strony_next")->Enabled());
+    EXPECT_TRUE(Near(badge(), 0xB4553A, 24)) << std::hex << badge();
+    KeepSnapshot(Snapshot(pages), "advice_cz");
+    Click("porady_strony_prev");
+    RunFor(600);
+    EXPECT_EQ(slides->FileActive(), 0);
+}
+
+TEST_F(ShellTest, ALongTextScrollsInTheFrameAndAShortOneDoesNot)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(0, "en", "start"));
+    auto* group = Part<TiEffectGroup>(*window, "start_grupa2");
+    ASSERT_TRUE(RunUntil([&] { return group->Visible() && !group->Transition()->Running(); }, kPatience));
+    Go("start_kategoria_slownik", "slownik_1");
+    auto* scroll = Part<TiGroup>(*window, "teksty_scroll_grupa");
+    const char* scrolling[] = {"teksty_scroller", "teksty_scroller_up", "teksty_scroller_down"};
+    for (const char* name : scrolling)
+        EXPECT_FALSE(Part<TControl>(*window, name)->Enabled()) << name << " with a short text";
+
+    Go("slownik_1_sub2", "slownik_2");
+    auto* body = Part<TiEffectText>(*window, "slownik_2_tekst");
+    EXPECT_GT(body->Height(), scroll->Height()) << "the text takes its own height";
+    for (const char* name : scrolling)
+        EXPECT_TRUE(Part<TControl>(*window, name)->Enabled()) << name << " with a long text";
+    EXPECT_TRUE(scroll->Enabled());
+    ASSERT_TRUE(RunUntil([&] { return !Part<TiEffectGroup>(*window, "teksty_body_grupa")->Transition()->Running(); },
+                         kPatience));
+    RunFor(100);
+    const int top = body->Top();
+    const QImage before = Snapshot(pages).copy(50, 225, 620, 315);
+
+    // The arrow scrolls the text up under the frame.
+    for (int i = 0; i < 6; ++i) {
+        Click("teksty_scroller_down");
+        RunFor(150);
+    }
+    EXPECT_LT(body->Top(), top);
+    const QImage scrolled = Snapshot(pages);
+    KeepSnapshot(scrolled, "text_scrolled");
+    EXPECT_NE(scrolled.copy(50, 225, 620, 315), before);
+    // Back to a short text: nothing to scroll, and it starts at the top.
+    Go("slownik_2_sub1", "slownik_1");
+    for (const char* name : scrolling)
+        EXPECT_FALSE(Part<TControl>(*window, name)->Enabled()) << name << " back on a short text";
+    EXPECT_EQ(Part<TiEffectText>(*window, "slownik_1_tekst")->Top(), scroll->Top());
+}

@@ -1,17 +1,19 @@
+#include "DecodedByTheRuntime.h"
 #include "ToolTitleAudio.h"
 #include "ToolTitleErrors.h"
 #include "ToolTitleMp3.h"
 #include "ToolTitleMusic.h"
 #include "ToolTitleSounds.h"
+#include "ToolTitleSpeech.h"
 #include "core/Files.h"
 #include "core/Streams.h"
 #include "media/MixerStreamWave.h"
-#include "media/Mp3Library.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <cstring>
 
 namespace {
@@ -33,23 +35,6 @@ double Frequency(const std::vector<float>& samples, size_t from, size_t to)
     for (size_t i = from + 1; i < to; ++i)
         crossings += samples[i - 1] < 0 && samples[i] >= 0;
     return crossings * static_cast<double>(cTitleSampleRate) / static_cast<double>(to - from);
-}
-
-// Every sample the runtime's MP3 library decodes from the file.
-std::vector<int16_t> DecodedByTheRuntime(const std::string& mp3)
-{
-    const TMp3Library library(ExtractFilePath(ProgramFileName()) + "..\\title\\link1.i");
-    library.Init();
-    const int32_t handle = library.Open(mp3.data(), static_cast<int32_t>(mp3.size()));
-    std::vector<int16_t> samples;
-    std::vector<int16_t> buffer(8192);
-    uint8_t more = 1;
-    while (more) {
-        const int32_t got = library.Decode(handle, buffer.data(), static_cast<int32_t>(buffer.size()), &more);
-        samples.insert(samples.end(), buffer.begin(), buffer.begin() + got);
-    }
-    library.Close(handle);
-    return samples;
 }
 
 const std::string cScore = "tempo 120\n"
@@ -178,4 +163,47 @@ TEST(ToolTitleMusicTest, Mp3GivesBackEverySampleThroughTheRuntimesDecoder)
         signal += std::pow(static_cast<double>(samples[i]), 2.0);
     }
     EXPECT_LT(difference / signal, 0.01) << "the decoded sound is the encoded one";
+}
+
+TEST(ToolTitleSpeechTest, ResamplingKeepsATonesPitchAndLevel)
+{
+    // The synthesiser speaks at 22050 Hz; the mixer plays 44100.
+    for (const double frequency : {300.0, 1000.0, 5000.0}) {
+        std::vector<float> tone(22050);
+        for (size_t i = 0; i < tone.size(); ++i)
+            tone[i] = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * frequency * static_cast<double>(i) / 22050));
+        const std::vector<float> resampled = ResampledToTitleRate(tone, 22050);
+        ASSERT_EQ(resampled.size(), 44100u);
+        EXPECT_NEAR(Frequency(resampled, 1000, 43000), frequency, frequency / 100) << frequency;
+        float peak = 0;
+        for (size_t i = 1000; i < 43000; ++i)
+            peak = std::max(peak, std::fabs(resampled[i]));
+        EXPECT_NEAR(peak, 0.5f, 0.01f) << frequency;
+    }
+    const std::vector<float> same = {0.1f, -0.2f, 0.3f};
+    EXPECT_EQ(ResampledToTitleRate(same, 44100), same);
+}
+
+TEST(ToolTitleSpeechTest, ATextIsSpokenInItsLanguagesVoiceTheSameEveryTimeAndPlaysInTheRuntime)
+{
+    TSpeechVoice voice;
+    voice.Language = "lt";
+    voice.Variant = "f3";
+    EXPECT_EQ(SpeechVoiceName(voice, "t"), "lt+f3");
+    const TStereoSound spoken = SynthesizeSpeech("Sveiki atvykę į namų statybos vadovą.", voice, "t");
+    EXPECT_GT(spoken.Frames(), 44100u) << "a sentence takes more than a second";
+    EXPECT_EQ(spoken.Left, spoken.Right) << "the voice in the middle";
+    float peak = 0;
+    for (const float sample : spoken.Left)
+        peak = std::max(peak, std::fabs(sample));
+    EXPECT_NEAR(peak, 0.7f, 1e-4f) << "every voice peaks at the same level";
+    EXPECT_EQ(SynthesizeSpeech("Sveiki atvykę į namų statybos vadovą.", voice, "t").Left, spoken.Left);
+
+    voice.Language = "cz";
+    EXPECT_EQ(SpeechVoiceName(voice, "t"), "cs+f3");
+    voice.Language = "xx";
+    EXPECT_EQ(ErrorOf([&] { SpeechVoiceName(voice, "lektor.txt:3"); }), "lektor.txt:3: no voice for the language \"xx\"");
+
+    const std::vector<int16_t> samples = Pcm16(spoken, "t");
+    EXPECT_EQ(DecodedByTheRuntime(EncodeMp3(samples, 64, "t")).size(), samples.size());
 }

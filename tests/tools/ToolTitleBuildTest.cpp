@@ -207,7 +207,7 @@ TEST_F(ToolTitleBuildTest, FaultsInTheSourcesNameTheirPlaceAndStopTheBuild)
         std::string Error;
     } cases[] = {
         {"drawing i\\a.png art/sign.svg",
-         "recipes/title.txt:12: no kind \"drawing\" (picture, strip, language, sound, music, font, stream, copy)"},
+         "recipes/title.txt:12: no kind \"drawing\" (picture, strip, language, sound, music, speech, font, stream, copy)"},
         {"copy i\\Info.txt notes/info.txt",
          "recipes/title.txt:12: \"i\\Info.txt\" is not a data-folder name (lower-case ASCII letters, digits, \"_\", "
          "\"-\", \".\" and \"#\", folders separated by \"\\\")"},
@@ -221,6 +221,9 @@ TEST_F(ToolTitleBuildTest, FaultsInTheSourcesNameTheirPlaceAndStopTheBuild)
         {"sound i\\x.wav sounds/tick.txt gain=2", "recipes/title.txt:12: \"sound\" has no setting \"gain\""},
         {"picture i\\~\\x.png art/sign.svg format=cmyk", "recipes/title.txt:12 (pl): format is rgb, gray or alpha"},
         {"strip i\\x.png art/button.svg", "recipes/title.txt:12: a strip needs either states=... (its tiles, left to right) or frames=N"},
+        {"speech i\\x.mp3 title", "recipes/title.txt:12: a narration is spoken in every language: its name needs a \"~\""},
+        {"speech i\\~\\x.mp3 title speed=500", "recipes/title.txt:12 (pl): speed must be 80 to 450 words a minute and pitch 0 to 99"},
+        {"speech i\\~\\x.mp3 lektor_none", "recipes/title.txt:12 (pl): no language text \"lektor_none\""},
     };
     for (const auto& item : cases) {
         Write("recipes/title.txt", cRecipe + item.Line + "\n");
@@ -238,6 +241,39 @@ TEST_F(ToolTitleBuildTest, FaultsInTheSourcesNameTheirPlaceAndStopTheBuild)
     const TToolRun run = Build();
     EXPECT_EQ(run.Code, 1);
     EXPECT_EQ(run.Err, "hearth-tool title: recipes/title.txt:9 (pl): a text without a font-family; name one of the title's fonts\n");
+}
+
+TEST_F(ToolTitleBuildTest, NarrationIsSpokenPerLanguageAndSpokenAgainOnlyWhereItsTextChanged)
+{
+    Write("recipes/title.txt", cRecipe + "speech i\\sound\\lektor_~\\hello.mp3 title variant=f3\n");
+    TToolRun run = Build();
+    ASSERT_EQ(run.Code, 0) << run.Err;
+    // pl, en and lt speak their own texts; the four languages without one
+    // speak the English text with the English voice, made once.
+    EXPECT_EQ(Summary(run), "title: 20 products, 12 made, 4 files written, 0 removed");
+    const std::string pl = Entry("i/data3.i", "i\\sound\\lektor_pl\\hello.mp3");
+    EXPECT_GT(pl.size(), 2000u);
+    EXPECT_NE(pl, Entry("i/data3.i", "i\\sound\\lektor_lt\\hello.mp3"));
+    EXPECT_EQ(Entry("i/data3.i", "i\\sound\\lektor_de\\hello.mp3"), Entry("i/data3.i", "i\\sound\\lektor_en\\hello.mp3"));
+
+    // One text changed: that language speaks again (the table is written and
+    // the picture drawn again too); nothing else is made.
+    Write("languages/texts.tsv", "key\tpl\ten\tlt\ntitle\tDomek\tHouse\tNamas\n");
+    EXPECT_EQ(Summary(Build()), "title: 20 products, 3 made, 1 files written, 0 removed");
+    EXPECT_NE(Entry("i/data3.i", "i\\sound\\lektor_pl\\hello.mp3"), pl);
+    // The voice's settings are part of what it is made from.
+    Write("recipes/title.txt", cRecipe + "speech i\\sound\\lektor_~\\hello.mp3 title variant=f3 speed=120\n");
+    EXPECT_EQ(Summary(Build()), "title: 20 products, 3 made, 1 files written, 0 removed");
+
+    // Without the synthesiser the build says what to install.
+    Write("recipes/title.txt", cRecipe + "speech i\\sound\\lektor_~\\hello.mp3 title pitch=40\n");
+    const std::string path = getenv("PATH");
+    setenv("PATH", folder.File("nothing").c_str(), 1);
+    run = Build();
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_EQ(run.Err, "hearth-tool title: recipes/title.txt:12 (pl): espeak-ng is not installed "
+                       "(scripts/install-deps.sh installs it)\n");
 }
 
 TEST_F(ToolTitleBuildTest, WrongWordsShowTheUsage)

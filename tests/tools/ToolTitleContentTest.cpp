@@ -1,5 +1,6 @@
 // The demo title itself (title/): built from its sources, its data folder
 // holds what the runtime asks for, in a form the runtime reads.
+#include "DecodedByTheRuntime.h"
 #include "ToolTitleFonts.h"
 #include "core/Files.h"
 #include "core/LanguageTables.h"
@@ -7,7 +8,6 @@
 #include "imaging/PageImageDecoders.h"
 #include "imaging/iBitmapsOld.h"
 #include "media/MixerStreamWave.h"
-#include "media/Mp3Library.h"
 #include "resources/iStorages.h"
 #include "support/OffscreenApplication.h"
 #include "support/TempFolder.h"
@@ -145,18 +145,33 @@ TEST_F(ToolTitleContentTest, ButtonSoundsAndMusicPlayInTheMixersFormat)
         EXPECT_EQ(wave.Format(), (TSoundFormat{2, 44100, 16})) << name;
         EXPECT_GT(wave.Size(), 1000) << name;
     }
-    const std::string mp3 = Entry("i\\data4.i", "i\\sound\\muzyka\\budowa.mp3");
-    const TMp3Library library(ExtractFilePath(ProgramFileName()) + "..\\title\\link1.i");
-    library.Init();
-    const int32_t handle = library.Open(mp3.data(), static_cast<int32_t>(mp3.size()));
-    std::vector<int16_t> buffer(1 << 16);
-    size_t samples = 0;
-    uint8_t more = 1;
-    while (more)
-        samples += static_cast<size_t>(library.Decode(handle, buffer.data(), static_cast<int32_t>(buffer.size()), &more));
-    library.Close(handle);
     // 16 bars of 4 beats at 72 a minute, to the sample: the loop meets itself.
-    EXPECT_EQ(samples, 2u * 2352000);
+    EXPECT_EQ(DecodedByTheRuntime(Entry("i\\data4.i", "i\\sound\\muzyka\\budowa.mp3")).size(), 2u * 2352000);
+}
+
+TEST_F(ToolTitleContentTest, TheNarratorSpeaksTheHintsAndTheCreditsInEveryLanguage)
+{
+    for (const std::string& language : cLanguages) {
+        std::vector<std::string> spoken;
+        for (const char* name : {"vexo_media", "start_kategorie", "start_projekty", "start_poradnik", "projekt_home",
+                                 "start_pomoc", "start_ekran"}) {
+            const std::string entry = "i\\sound\\lektor_" + language + "\\" + name + ".mp3";
+            const std::vector<int16_t> samples = DecodedByTheRuntime(Entry("i\\data4.i", entry));
+            // A sentence or two, at the level every voice peaks at.
+            EXPECT_GT(samples.size(), 2u * 44100) << entry;
+            EXPECT_LT(samples.size(), 2u * 44100 * 15) << entry;
+            int16_t peak = 0;
+            for (const int16_t sample : samples)
+                peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(sample)));
+            EXPECT_NEAR(peak, 0.7 * 32767, 0.1 * 32767) << entry;
+            spoken.push_back(Entry("i\\data4.i", entry));
+        }
+        std::sort(spoken.begin(), spoken.end());
+        EXPECT_EQ(std::unique(spoken.begin(), spoken.end()), spoken.end()) << "every text its own " << language;
+    }
+    // Each language speaks its own words.
+    EXPECT_NE(Entry("i\\data4.i", "i\\sound\\lektor_pl\\start_ekran.mp3"),
+              Entry("i\\data4.i", "i\\sound\\lektor_lt\\start_ekran.mp3"));
 }
 
 TEST_F(ToolTitleContentTest, FontsRegisterAsTheStreamsFacesAndDrawEveryText)

@@ -59,7 +59,7 @@ TEST(EditionsTest, TheMainWindowStartsOnTheEditionsAndLanguagesPage)
         {0, "pl", "start_intro"}, {0, "en", "start"},           {0, "ru", "start"},
         {2, "lt", "budowa_start"}, {2, "pl", ""},              {5, "cz", "talmoren_start"},
         {6, "lt", "talmoren_start"}, {1, "lt", ""},            {3, "pl", ""},
-        {4, "en", ""},
+        {4, "en", "fenwary_start"},
     };
     for (const auto& [edition, language, page] : cases)
         EXPECT_EQ(MainStartPageName(edition, language), page) << edition << " " << language;
