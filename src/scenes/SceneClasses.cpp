@@ -2,6 +2,8 @@
 
 #include "components/ClassRegistry.h"
 #include "scenes/iAnimations.h"
+#include "scenes/iButtonColors.h"
+#include "scenes/iButtonFills.h"
 #include "scenes/iDirectors.h"
 #include "scenes/iDisplays.h"
 #include "scenes/iFills.h"
@@ -15,5 +17,5 @@ void RegisterSceneClasses()
 {
     RegisterClasses<TiDirector, TiScene, TiLayer, TiItem, TiDisplay, TiGallery, TiGalleryGraphic>();
     // The item classes, in the order of the program's list of items.
-    RegisterClasses<TiItemFill, TiAnimation, TiItemPanel, TiItemImages>();
+    RegisterClasses<TiItemFill, TiAnimation, TiItemPanel, TiItemImages, TiButtonColor, TiButtonFill>();
 }

@@ -208,18 +208,7 @@ const TClassInfo& TiItemFill::StaticClassInfo()
 
 TiItemFill::TiItemFill(TComponent* owner) : TiItem(owner)
 {
-    fill_.SetChangeHandler(this, [this] {
-        if (changing_)
-            return;
-        changing_ = true;
-        try {
-            FillChanged();
-        } catch (...) {
-            changing_ = false;
-            throw;
-        }
-        changing_ = false;
-    });
+    fill_.SetChangeHandler(this, [this] { ChangeGuarded(changing_, [this] { FillChanged(); }); });
 }
 
 TiItemFill::~TiItemFill()
@@ -246,6 +235,34 @@ bool FillPrepareFor(TiFill& fill, const TiItem& item)
     return fill.FillPrepare();
 }
 
+void FillUnprepare(TiFill& fill)
+{
+    fill.FillPreparedSet(false);
+    fill.FillDisplaySet(nullptr);
+}
+
+void FillPlace(TiFill& fill, const TiItem& item)
+{
+    const TRect screen = item.ScreenRect();
+    fill.FillPositionSet(MakePointReal(screen.Left, screen.Top));
+    fill.FillSizeSet(MakePointReal(item.ViewSizeX(), item.ViewSizeY()));
+}
+
+void FillRender(TiFill& fill, const TiItem& item)
+{
+    TiDirector* director = item.Director();
+    if (item.Prepared() && director && director->FrameGraphic())
+        fill.FillDraw(*director->FrameGraphic());
+}
+
+TiPointReal FillNaturalSize(const TiFill& fill)
+{
+    if (!fill.Prepared())
+        return {};
+    const TPoint size = fill.FillSize();
+    return MakePointReal(size.X, size.Y);
+}
+
 bool TiItemFill::DoPrepareOn()
 {
     return FillPrepareFor(fill_, *this);
@@ -253,24 +270,18 @@ bool TiItemFill::DoPrepareOn()
 
 void TiItemFill::DoPrepareOff()
 {
-    fill_.FillPreparedSet(false);
-    fill_.FillDisplaySet(nullptr);
+    FillUnprepare(fill_);
 }
 
 TiPointReal TiItemFill::NaturalSize() const
 {
-    if (!fill_.Prepared())
-        return {};
-    const TPoint size = fill_.FillSize();
-    return MakePointReal(size.X, size.Y);
+    return FillNaturalSize(fill_);
 }
 
 void TiItemFill::BoundsUpdate()
 {
     TiItem::BoundsUpdate();
-    const TRect screen = ScreenRect();
-    fill_.FillPositionSet(MakePointReal(screen.Left, screen.Top));
-    fill_.FillSizeSet(MakePointReal(ViewSizeX(), ViewSizeY()));
+    FillPlace(fill_, *this);
 }
 
 bool TiItemFill::CoversOpaquely(const TRect& area) const
@@ -281,8 +292,5 @@ bool TiItemFill::CoversOpaquely(const TRect& area) const
 
 void TiItemFill::DoFrameRender()
 {
-    TiDirector* director = Director();
-    if (!Prepared() || !director || !director->FrameGraphic())
-        return;
-    fill_.FillDraw(*director->FrameGraphic());
+    FillRender(fill_, *this);
 }

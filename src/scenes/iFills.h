@@ -118,5 +118,30 @@ private:
     TiFillPublic fill_;
 };
 
+// What every item with a fill does with it.
 // Prepares fill for the item's director; false without a director.
 bool FillPrepareFor(TiFill& fill, const TiItem& item);
+// Unprepares fill and detaches it from the display.
+void FillUnprepare(TiFill& fill);
+// Places fill at the item's screen position with the item's view size.
+void FillPlace(TiFill& fill, const TiItem& item);
+// Draws fill into the director's frame while the item is prepared.
+void FillRender(TiFill& fill, const TiItem& item);
+// The fill's picture size for ViewSizeAuto; (0, 0) while unprepared.
+TiPointReal FillNaturalSize(const TiFill& fill);
+// Runs change unless a change runs already (flag), so that a change
+// notice caused by the change itself is dropped.
+template <class Change>
+void ChangeGuarded(bool& flag, Change change)
+{
+    if (flag)
+        return;
+    flag = true;
+    try {
+        change();
+    } catch (...) {
+        flag = false;
+        throw;
+    }
+    flag = false;
+}

@@ -32,13 +32,6 @@ TiFill* TiItemImages::SlotFill(int index) const
     return fills_[size_t(index)].get();
 }
 
-void TiItemImages::PlaceFill(TiFill& fill)
-{
-    const TRect screen = ScreenRect();
-    fill.FillPositionSet(MakePointReal(screen.Left, screen.Top));
-    fill.FillSizeSet(MakePointReal(ViewSizeX(), ViewSizeY()));
-}
-
 bool TiItemImages::DoPrepareOn()
 {
     TiDirector* director = Director();
@@ -61,7 +54,7 @@ bool TiItemImages::DoPrepareOn()
         fill->FillDisplaySet(director->Display());
         fill->FillDrawKindSet(director->DrawKind());
         fill->FillFilerSet(director->Filer());
-        PlaceFill(*fill);
+        FillPlace(*fill, *this);
         if (filesLoadAll_ || i == fileActive_)
             fill->FillPrepare();
         fills_.push_back(std::move(fill));
@@ -143,15 +136,12 @@ void TiItemImages::BoundsUpdate()
     TiItem::BoundsUpdate();
     for (const auto& fill : fills_) {
         if (fill)
-            PlaceFill(*fill);
+            FillPlace(*fill, *this);
     }
 }
 
 void TiItemImages::DoFrameRender()
 {
-    TiDirector* director = Director();
-    TiFill* fill = SlotFill(fileActive_);
-    if (!Prepared() || !fill || !director || !director->FrameGraphic())
-        return;
-    fill->FillDraw(*director->FrameGraphic());
+    if (TiFill* fill = SlotFill(fileActive_))
+        FillRender(*fill, *this);
 }

@@ -39,7 +39,6 @@ protected:
 
 private:
     void ChangeNotice();
-    void PlaceFill(TiFill& fill);
 
     TStringList files_;
     bool filesLoadAll_ = false;
