@@ -16,6 +16,8 @@
 #include "components/Components.h"
 #include "components/Events.h"
 #include "platform/FormClients.h"
+#include "platform/Input.h"
+#include "scenes/iInputs.h"
 
 #include <memory>
 #include <string>
@@ -164,10 +166,38 @@ class TiDirector : public TComponent, public TFormSceneDirector {
     void BusyBegin();
     void BusyEnd();
     void CursorForcedSet(int16_t cursor);
-    // The cursor for a frame position: the forced one, else the default.
+    // The cursor for a frame position: the forced one, else the cursor of
+    // the active item under it, else the default (0).
     int16_t CursorAt(TiPointReal point) const;
     // The pointer moved or a button changed (frame coordinates).
     void MouseAt(TiPointReal point) { mousePosition_ = point; }
+    // A mouse message of the display (client coordinates) as an event.
+    void MouseMessage(const TMouseMessage& message);
+    // A wheel turn at position (client coordinates).
+    void MouseMessage(const TWheelMessage& message, const TPoint& position);
+    // The pointer left the display.
+    void MouseLeaveMessage();
+    // A key message of the display: down, up or a typed character.
+    void KeyMessage(TiKeyState state, uint16_t code, TShiftState shift);
+    // Routes a mouse event (frame coordinates) through the capture item and
+    // the active layers.
+    void MouseInput(TiMouseEvent event);
+    // Tab navigation, or the focus item.
+    void KeyInput(const TiKeyEvent& event);
+    // Moves the focus to the next focusable item in drawing order.
+    void FocusNext(bool forward);
+    TiItem* FocusItem() const;
+    void FocusItemSet(TiItem* item);
+    TiItem* CaptureItem() const;
+    void CaptureItemSet(TiItem* item);
+    // Asks the display to choose its cursor again.
+    void CursorChanged();
+
+    // The playing video items.
+    void VideoAdd(TiItem* video);
+    void VideoRemove(TiItem* video);
+    bool VideosPresent() const { return !videos_.empty(); }
+    int VideoCount() const { return static_cast<int>(videos_.size()); }
 
     void IdleItemAdd(TiItem* item);
     void IdleItemRemove(TiItem* item);
@@ -250,4 +280,7 @@ private:
     bool inFrame_ = false;
     TComponentRef<TiDisplay> display_;
     std::vector<std::string> fontsRegistered_;
+    TComponentRef<TiItem> focus_;
+    TComponentRef<TiItem> capture_;
+    std::vector<TiItem*> videos_;
 };

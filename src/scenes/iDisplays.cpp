@@ -200,13 +200,44 @@ void TiDisplay::MousePreview(const TMouseMessage& message)
 {
     if (TiDirector* director = director_) {
         director->MouseAt(MakePointReal(message.X, message.Y));
+        director->MouseMessage(message);
         CursorUpdate();
     }
     TCustomDXDraw::MousePreview(message);
 }
 
-void TiDisplay::DisplayMouseWheel(const TWheelMessage&, const TPoint& position)
+void TiDisplay::MouseLeave()
 {
     if (TiDirector* director = director_)
+        director->MouseLeaveMessage();
+    TCustomDXDraw::MouseLeave();
+}
+
+void TiDisplay::DisplayMouseWheel(const TWheelMessage& message, const TPoint& position)
+{
+    if (TiDirector* director = director_) {
         director->MouseAt(MakePointReal(position.X, position.Y));
+        director->MouseMessage(message, position);
+    }
+}
+
+void TiDisplay::KeyDown(uint16_t& key, TShiftState shift)
+{
+    if (TiDirector* director = director_)
+        director->KeyMessage(TiKeyState::iksDown, key, shift);
+    TCustomDXDraw::KeyDown(key, shift);
+}
+
+void TiDisplay::KeyUp(uint16_t& key, TShiftState shift)
+{
+    if (TiDirector* director = director_)
+        director->KeyMessage(TiKeyState::iksUp, key, shift);
+    TCustomDXDraw::KeyUp(key, shift);
+}
+
+void TiDisplay::KeyPress(char& key)
+{
+    if (TiDirector* director = director_)
+        director->KeyMessage(TiKeyState::iksChar, static_cast<uint8_t>(key), TShiftState());
+    TCustomDXDraw::KeyPress(key);
 }

@@ -47,14 +47,21 @@ class TiDisplay : public TCustomDXDraw, public TiGraphicDisplay, public TFormSce
     void DisplayMouseWheel(const TWheelMessage& message, const TPoint& position) override;
 
     void PaintHandler(TCanvas& canvas) override;
+    // Sets the cursor the director chooses for the mouse position.
+    void CursorUpdate();
+    // The pointer left the display: the director's items are told first.
+    void MouseLeave() override;
 
 protected:
     void DoRestoreSurface() override;
     void MousePreview(const TMouseMessage& message) override;
+    // Key messages go to the director before the standard handling.
+    void KeyDown(uint16_t& key, TShiftState shift) override;
+    void KeyUp(uint16_t& key, TShiftState shift) override;
+    void KeyPress(char& key) override;
 
 private:
     void NotifyGraphics(TiGraphicNotice notice);
-    void CursorUpdate();
 
     TComponentRef<TiDirector> director_;
     bool initialised_ = false;

@@ -53,6 +53,46 @@ const char* const kStream = "object forma: TTimerHostForm\n"
                             "    Fill.Graphic.FillStyle = idFill\n"
                             "    Fill.Graphic.FillColor = clRed\n"
                             "  end\n"
+                            "  object warstwa_menu: TiLayer\n"
+                            "    Scene = scena_start\n"
+                            "    Parent = warstwa_tlo\n"
+                            "    DesignVisible = False\n"
+                            "    MouseEnabled = False\n"
+                            "    Depth = 20\n"
+                            "    ViewPositionX = 4.5\n"
+                            "    ViewPositionY = -2.0\n"
+                            "    ViewScaleX = 0.5\n"
+                            "    ViewScaleY = 2.0\n"
+                            "    Clip = icParent\n"
+                            "    ClipView = True\n"
+                            "    ClipPositionX = 1.0\n"
+                            "    ClipPositionY = 2.0\n"
+                            "    ClipSizeX = 30.0\n"
+                            "    ClipSizeY = 20.0\n"
+                            "    ScrollHorz = isInside\n"
+                            "    ScrollVert = isFree\n"
+                            "  end\n"
+                            "  object menu_pozycja: TiItem\n"
+                            "    Layer = warstwa_menu\n"
+                            "    Order = 1\n"
+                            "    PrepareCache = True\n"
+                            "    PrepareStart = True\n"
+                            "    ViewSizeAuto = True\n"
+                            "    Visible = False\n"
+                            "    ViewPositionX = 3.0\n"
+                            "    ViewPositionY = 4.0\n"
+                            "    ViewScaleX = 1.5\n"
+                            "    ViewScaleY = 0.25\n"
+                            "    ViewSizeX = 12.0\n"
+                            "    ViewSizeY = 6.0\n"
+                            "    ViewAlignHorz = ihCenter\n"
+                            "    ViewAlignVert = ivTop\n"
+                            "    TagReal = 2.5\n"
+                            "    TagString = 'pirmas'\n"
+                            "  end\n"
+                            "  object menu_antra: TiItem\n"
+                            "    Layer = warstwa_menu\n"
+                            "  end\n"
                             "end\n";
 
 } // namespace
@@ -78,6 +118,14 @@ TEST(SceneStreamTest, ADirectorAndItsScenesReadFromAStreamRunAndWriteBackTheSame
     ASSERT_EQ(start->SceneCount(), 1);
     EXPECT_EQ(start->SceneGet(0), header);
 
+    // The layer sits in its parent, the items in their stored order.
+    auto* menu = dynamic_cast<TiLayer*>(form.FindComponent("warstwa_menu"));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->Parent(), form.FindComponent("warstwa_tlo"));
+    ASSERT_EQ(menu->ItemCount(), 2);
+    EXPECT_EQ(menu->ItemGet(0), form.FindComponent("menu_antra"));
+    EXPECT_EQ(menu->ItemGet(1)->ScreenRect(), MakeRect(2, 3, 8, 3));
+
     form.Show();
     director->DirectorStart();
     EXPECT_TRUE(start->Shown());
@@ -89,7 +137,8 @@ TEST(SceneStreamTest, ADirectorAndItsScenesReadFromAStreamRunAndWriteBackTheSame
     // written one by one and read back as one window.
     const auto writeAll = [](TComponent& window) {
         std::string text = "object forma: TTimerHostForm\r\n";
-        for (const char* name : {"iDisplay", "iDirector", "scena_naglowek", "scena_start", "warstwa_tlo", "tlo"})
+        for (const char* name : {"iDisplay", "iDirector", "scena_naglowek", "scena_start", "warstwa_tlo", "tlo",
+                                 "warstwa_menu", "menu_pozycja", "menu_antra"})
             text += WriteComponentText(*window.FindComponent(name));
         return text + "end\r\n";
     };
@@ -100,6 +149,8 @@ TEST(SceneStreamTest, ADirectorAndItsScenesReadFromAStreamRunAndWriteBackTheSame
     EXPECT_EQ(writeAll(again), written);
     for (const char* line : {"SubscenesEdit.Strings = (", "'scena_naglowek')", "Fill.Graphic.FillStyle = idFill",
                              "FrameRenderer = irBitmapX", "Display = iDisplay", "SceneStart = scena_start",
-                             "Filer.Language = 'lt'", "TransitionSteps = 8", "Depth = 10"})
+                             "Filer.Language = 'lt'", "TransitionSteps = 8", "Depth = 10", "Parent = warstwa_tlo",
+                             "Clip = icParent", "ClipSizeY = 20.0", "ScrollVert = isFree", "ViewAlignHorz = ihCenter",
+                             "ViewScaleY = 0.25", "TagString = 'pirmas'", "MouseEnabled = False"})
         EXPECT_NE(written.find(line), std::string::npos) << line << "\n" << written;
 }
