@@ -117,11 +117,13 @@ void TiButtonColor::SetStateAlpha(TiButtonState state, uint8_t alpha)
 void TiButtonColor::StateChanged()
 {
     TiButtonAbstract::StateChanged();
-    TiGraphic& graphic = fill_.Effective();
-    const int state = int(ButtonState());
-    graphic.SetFillColor(colors_[state]);
-    graphic.SetFillAlpha(alphas_[state]);
-    // A shared graphic tells only its first fill; this button redraws.
+    // A shared gallery graphic keeps its own colour for the other fills:
+    // the button paints it in the state's colour only while drawing.
+    if (!fill_.Gallery()) {
+        const int state = int(ButtonState());
+        fill_.Graphic()->SetFillColor(colors_[state]);
+        fill_.Graphic()->SetFillAlpha(alphas_[state]);
+    }
     Invalidate(false);
 }
 
@@ -129,6 +131,13 @@ bool TiButtonColor::GraphicHit(TiPointReal point) const
 {
     const TPoint at{int32_t(std::lround(point.X)), int32_t(std::lround(point.Y))};
     return fill_.Effective().AlphaAt(at) < 128;
+}
+
+bool TiButtonColor::DoHitTest(TiPointReal point)
+{
+    if (!mouseHitGraphic_)
+        return TiButtonAbstract::DoHitTest(point);
+    return GraphicHit(point);
 }
 
 bool TiButtonColor::DoPrepareOn()
@@ -152,17 +161,41 @@ void TiButtonColor::BoundsUpdate()
     FillPlace(fill_, *this);
 }
 
+namespace {
+
+// Paints a graphic in a colour and transparency while it lives, then gives
+// it back the ones it had.
+class TPaintedAs {
+public:
+    TPaintedAs(TiGraphic& graphic, TColor color, uint8_t alpha)
+        : graphic_(graphic), color_(graphic.FillColor()), alpha_(graphic.FillAlpha())
+    {
+        graphic.SetFillColor(color);
+        graphic.SetFillAlpha(alpha);
+    }
+    ~TPaintedAs()
+    {
+        graphic_.SetFillColor(color_);
+        graphic_.SetFillAlpha(alpha_);
+    }
+    TPaintedAs(const TPaintedAs&) = delete;
+    TPaintedAs& operator=(const TPaintedAs&) = delete;
+
+private:
+    TiGraphic& graphic_;
+    TColor color_;
+    uint8_t alpha_;
+};
+
+} // namespace
+
 void TiButtonColor::DoFrameRender()
 {
-    // Buttons sharing a gallery graphic each draw it in their own colour.
-    if (fill_.Gallery()) {
-        TiGraphic& graphic = fill_.Effective();
-        const int state = int(ButtonState());
-        const bool was = changing_;
-        changing_ = true;
-        graphic.SetFillColor(colors_[state]);
-        graphic.SetFillAlpha(alphas_[state]);
-        changing_ = was;
+    if (!fill_.Gallery()) {
+        FillRender(fill_, *this);
+        return;
     }
+    const int state = int(ButtonState());
+    TPaintedAs painted(fill_.Effective(), colors_[state], alphas_[state]);
     FillRender(fill_, *this);
 }

@@ -32,6 +32,8 @@ class TiButtonColor : public TiButtonAbstract {
     bool GraphicHit(TiPointReal point) const;
 
     void StateChanged() override;
+    // With MouseHitGraphic, over its own rectangle and mostly opaque there.
+    bool DoHitTest(TiPointReal point) override;
     bool DoPrepareOn() override;
     void DoPrepareOff() override;
     void BoundsUpdate() override;

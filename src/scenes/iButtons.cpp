@@ -6,12 +6,13 @@
 #include "platform/Timers.h"
 #include "scenes/iDirectors.h"
 #include "scenes/iDisplays.h"
+#include "scenes/iItemProperties.h"
 #include "scenes/iScenes.h"
 
 const TClassInfo& TiButtonAbstract::StaticClassInfo()
 {
     using C = TiButtonAbstract;
-    static const TClassInfo info = TClassInfo::Make<C>("TiButtonAbstract", {
+    static const TClassInfo info = TClassInfo::Make<C>("TiButtonAbstract", WithButtonInputProperties({
         Property("ButtonState", &C::ButtonState, &C::SetButtonState).NotStored(),
         Property("ButtonStyle", &C::ButtonStyle, &C::SetButtonStyle),
         Property("ButtonEnabled", &C::ButtonEnabled, &C::SetButtonEnabled),
@@ -35,11 +36,15 @@ const TClassInfo& TiButtonAbstract::StaticClassInfo()
         Property("SoundEnter", &C::SoundEnter, &C::SetSoundEnter),
         Property("SoundLeave", &C::SoundLeave, &C::SetSoundLeave),
         Property("SoundPress", &C::SoundPress, &C::SetSoundPress),
-    });
+    }));
     return info;
 }
 
-TiButtonAbstract::TiButtonAbstract(TComponent* owner) : TiItem(owner) {}
+TiButtonAbstract::TiButtonAbstract(TComponent* owner) : TiItem(owner)
+{
+    SetMouseEnabled(true);
+    SetMouseCursor(kCursorFinger);
+}
 
 TiButtonAbstract::~TiButtonAbstract() = default;
 
@@ -136,7 +141,11 @@ void TiButtonAbstract::RadioGroupRelease()
     }
 }
 
-void TiButtonAbstract::StateChanged() {}
+void TiButtonAbstract::StateChanged()
+{
+    // A disabled button gets no mouse events until it is enabled again.
+    SetMouseEnabled(enabled_);
+}
 
 // --- References ---
 
@@ -265,17 +274,55 @@ void TiButtonAbstract::DoPress()
         OpenURL(pressUrl_);
     if (!pressExec_.empty())
         ShellOpen(pressExec_, pressExecParams_, "", 0, 0); // the desktop window, shown normally
+    if (scrollLayer_ && scroll_ == TiButtonScroll::isPress)
+        scrollLayer_->LayerScrollStep(scrollDirection_);
 }
 
 // --- The pointer ---
 
+void TiButtonAbstract::DoMouse(const TiMouseEvent& event)
+{
+    TiItem::DoMouse(event);
+    if (!enabled_)
+        return;
+    const bool left = event.Button == TiMouseButton::imbLeft;
+    switch (event.State) {
+    case TiMouseState::imsEnter: PointerEnter(); break;
+    case TiMouseState::imsMove: PointerMove(); break;
+    case TiMouseState::imsLeave: PointerLeave(); break;
+    case TiMouseState::imsDown: if (left) PointerDown(); break;
+    case TiMouseState::imsUp: if (left) PointerUp(); break;
+    case TiMouseState::imsWheel: PointerWheel(event.WheelDelta); break;
+    default: break;
+    }
+}
+
+bool TiButtonAbstract::DragScrolls() const
+{
+    return scrollLayer_ && scroll_ == TiButtonScroll::isDrag;
+}
+
 void TiButtonAbstract::PointerEnter()
 {
     Play(soundEnter_);
+    if (DragScrolls())
+        SetMouseCursor(kCursorHandOpened);
     SetButtonHovered(true);
+    if (touchLayer_)
+        touchLayer_->TouchShow(this);
+    if (touchItem_)
+        touchItem_->TouchShow(this);
 }
 
-void TiButtonAbstract::PointerMove() {}
+void TiButtonAbstract::PointerMove()
+{
+    if (dragScrolling_ && scrollLayer_)
+        scrollLayer_->DragScrollMove();
+    if (touchLayer_)
+        touchLayer_->TouchFollow(this);
+    if (touchItem_)
+        touchItem_->TouchFollow(this);
+}
 
 void TiButtonAbstract::PointerLeave()
 {
@@ -285,16 +332,40 @@ void TiButtonAbstract::PointerLeave()
         SetButtonPressed(false);
     SetButtonHovered(false);
     Play(soundLeave_);
+    if (touchLayer_)
+        touchLayer_->TouchHide();
+    if (touchItem_)
+        touchItem_->TouchHide();
 }
 
 void TiButtonAbstract::PointerDown()
 {
+    if (DragScrolls()) {
+        MouseCaptureSet(true);
+        dragScrolling_ = true;
+        scrollLayer_->DragScrollBegin();
+        SetMouseCursor(kCursorHandClosed);
+    } else {
+        SetMouseCursor(kCursorFingerPush);
+    }
     Press();
 }
 
 void TiButtonAbstract::PointerUp()
 {
+    if (dragScrolling_ && DragScrolls()) {
+        scrollLayer_->DragScrollEnd();
+        dragScrolling_ = false;
+        MouseCaptureSet(false);
+        SetMouseCursor(kCursorHandOpened);
+    } else {
+        SetMouseCursor(kCursorFinger);
+    }
     Release();
 }
 
-void TiButtonAbstract::PointerWheel(double) {}
+void TiButtonAbstract::PointerWheel(double delta)
+{
+    if (DragScrolls())
+        scrollLayer_->LayerScroll(0, delta / 2);
+}

@@ -8,6 +8,7 @@
 // leave and press through the director's mixer.
 
 #include "imaging/iAligns.h"
+#include "scenes/iInputs.h"
 #include "scenes/iItems.h"
 
 #include <memory>
@@ -104,6 +105,9 @@ class TiButtonAbstract : public TiItem {
     // The repeat timer while ButtonRepeat is on.
     TTimer* RepeatTimer() const { return repeatTimer_.get(); }
 
+    // The item's handlers, then what the pointer does to an enabled button.
+    void DoMouse(const TiMouseEvent& event) override;
+
 protected:
     // What the pointer does to an enabled button.
     void PointerEnter();
@@ -114,6 +118,8 @@ protected:
     void PointerWheel(double delta);
 
 private:
+    // The button scrolls its layer by dragging.
+    bool DragScrolls() const;
     // Other radio buttons of the same director and category are released.
     void RadioGroupRelease();
     static void Play(TiMixerSound* sound);

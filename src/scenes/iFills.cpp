@@ -5,6 +5,7 @@
 #include "scenes/iDirectors.h"
 #include "scenes/iDisplays.h"
 #include "scenes/iGalleries.h"
+#include "scenes/iItemProperties.h"
 
 #include <cmath>
 
@@ -200,9 +201,9 @@ void TiFill::FillDraw(TiGraphic& target)
 
 const TClassInfo& TiItemFill::StaticClassInfo()
 {
-    static const TClassInfo info = TClassInfo::Make<TiItemFill>("TiItemFill", {
+    static const TClassInfo info = TClassInfo::Make<TiItemFill>("TiItemFill", WithItemMouseProperties({
         Property("Fill", &TiItemFill::Fill),
-    });
+    }));
     return info;
 }
 

@@ -4,16 +4,17 @@
 #include "resources/iFilers.h"
 #include "scenes/iDirectors.h"
 #include "scenes/iDisplays.h"
+#include "scenes/iItemProperties.h"
 
 const TClassInfo& TiItemImages::StaticClassInfo()
 {
-    static const TClassInfo info = TClassInfo::Make<TiItemImages>("TiItemImages", {
+    static const TClassInfo info = TClassInfo::Make<TiItemImages>("TiItemImages", WithItemMouseProperties({
         Property("Files", &TiItemImages::Files),
         Property("FilesLoadAll", &TiItemImages::FilesLoadAll, &TiItemImages::SetFilesLoadAll),
         Property("FileActive", &TiItemImages::FileActive, &TiItemImages::SetFileActive),
         Property("FlipHorz", &TiItemImages::FlipHorz, &TiItemImages::SetFlipHorz),
         Property("FlipVert", &TiItemImages::FlipVert, &TiItemImages::SetFlipVert),
-    });
+    }));
     return info;
 }
 
