@@ -251,3 +251,37 @@ TEST_F(FillTest, APicturesItemShowsItsActiveFileAndLoadsOnlyThatOne)
     EXPECT_TRUE(images->SlotFill(0)->Prepared());
     EXPECT_TRUE(images->SlotFill(1)->Prepared());
 }
+
+TEST_F(FillTest, AFrameDrawnAgainOnlyWhereItIsDirtyHasThePixelsOfAWholeFrame)
+{
+    const std::string frames = Cells("steps.bmp", 3, 2, 10, 10);
+    TiScene* scene = Scene("main");
+    TiLayer* layer = Layer(scene);
+    Fill(layer, MakeRect(0, 0, kWidth, kHeight), TColor(0x800000)); // navy
+    std::vector<TiAnimation*> animations;
+    for (int i = 0; i < 3; ++i) {
+        auto* animation = Place<TiAnimation>(layer, MakeRect(5 + i * 25, 20, 10, 10));
+        animation->Graphic().SetFillStyle(TiGraphicFillStyle::idCopy);
+        animation->Graphic().SetFileBitmap(frames);
+        animations.push_back(animation);
+    }
+    ShowAndDraw(scene);
+    const auto pixels = [&] {
+        std::vector<uint32_t> all;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                all.push_back(Frame(x, y));
+        return all;
+    };
+    for (int step = 1; step < 5; ++step) {
+        // Each change draws a frame of its own dirty part at once.
+        animations[size_t(step % 3)]->SetFrameActive(step);
+        animations[0]->SetViewPositionY(20 + step);
+        const std::vector<uint32_t> partial = pixels();
+        const int shown = animations[0]->FrameActive();
+        EXPECT_EQ(Frame(6, 21 + step), Cell(shown % 3, shown / 3)) << "the moved animation is drawn where it went";
+        EXPECT_EQ(Frame(6, 20), 0x000080u) << "and erased where it was";
+        Draw();
+        EXPECT_EQ(partial, pixels()) << "step " << step;
+    }
+}
