@@ -81,6 +81,21 @@ void Randomise(TiBitmap& bitmap, unsigned seed)
     }
 }
 
+// A director of 800 x 600 frames with its display (irBitmapX), frames
+// run by the benchmark.
+TiDirector* FrameDirector(TComponent& owner, TiDisplay*& display)
+{
+    display = new TiDisplay(&owner);
+    display->SetBounds(0, 0, frameWidth, frameHeight);
+    auto* director = new TiDirector(&owner);
+    director->SetFramePlay(false);
+    director->SetFrameRenderer(TiDirectorRenderer::irBitmapX);
+    director->SetFrameWidth(frameWidth);
+    director->SetFrameHeight(frameHeight);
+    director->SetDisplay(display);
+    return director;
+}
+
 // A window-less director with a display, a scene of a background picture
 // and 20 small pictures, and a second scene to fade to.
 struct TStage {
@@ -92,14 +107,7 @@ struct TStage {
 
     TStage()
     {
-        display = new TiDisplay(&owner);
-        display->SetBounds(0, 0, frameWidth, frameHeight);
-        director = new TiDirector(&owner);
-        director->SetFramePlay(false);
-        director->SetFrameRenderer(TiDirectorRenderer::irBitmapX);
-        director->SetFrameWidth(frameWidth);
-        director->SetFrameHeight(frameHeight);
-        director->SetDisplay(display);
+        director = FrameDirector(owner, display);
         scene = Scene();
         TiLayer* layer = Layer(scene);
         Picture(layer, MakeRect(0, 0, frameWidth, frameHeight), TiGraphicFillStyle::idCopy, 1);
@@ -170,14 +178,7 @@ struct TAnimationStage {
 
     explicit TAnimationStage(bool spread)
     {
-        display = new TiDisplay(&owner);
-        display->SetBounds(0, 0, frameWidth, frameHeight);
-        director = new TiDirector(&owner);
-        director->SetFramePlay(false);
-        director->SetFrameRenderer(TiDirectorRenderer::irBitmapX);
-        director->SetFrameWidth(frameWidth);
-        director->SetFrameHeight(frameHeight);
-        director->SetDisplay(display);
+        director = FrameDirector(owner, display);
         director->PreparedSet(true);
         auto* scene = new TiScene(&owner);
         scene->SetDirector(director);
