@@ -322,3 +322,59 @@ TEST_F(ButtonTest, AButtonHitByItsPictureIgnoresItsTransparentPartAndShowsItsCur
     EXPECT_EQ(director->ScenePending(), next) << "the press asks for its scene";
     EXPECT_EQ(director->CursorAt(MakePointReal(15, 15)), kBusyCursor) << "while the scene changes";
 }
+
+TEST_F(ButtonTest, ButtonsScrollTheirLayerAndShowTheirPopUpAtThePointer)
+{
+    // The content layer scrolls freely; the buttons sit on a layer of their own.
+    TiLayer* content = Layer(scene);
+    content->SetScrollHorz(TiLayerScroll::isFree);
+    content->SetScrollVert(TiLayerScroll::isFree);
+    Place<TiItemFill>(content, MakeRect(0, 0, 10, 10));
+    TiLayer* buttons = Layer(scene, 10);
+    auto* step = Place<TiButtonColor>(buttons, MakeRect(0, 40, 20, 20));
+    step->SetScrollLayer(content);
+    step->SetScrollDirection(TiDirection::idLeft);
+    auto* drag = Place<TiButtonColor>(buttons, MakeRect(40, 30, 30, 30));
+    drag->SetScrollLayer(content);
+    drag->SetScroll(TiButtonScroll::isDrag);
+    auto* hint = Place<TiItemFill>(buttons, MakeRect(0, 0, 5, 5));
+    hint->SetVisible(false);
+    step->SetTouchItem(hint);
+    ShowAndDraw(scene);
+
+    // A press button steps its layer by 10 when it acts.
+    MouseMove(display, 10, 50);
+    EXPECT_TRUE(hint->Visible()) << "the pop-up shows at the pointer";
+    EXPECT_EQ(hint->ViewPositionX(), 20);
+    EXPECT_EQ(hint->ViewPositionY(), 60);
+    MouseMove(display, 12, 51);
+    EXPECT_EQ(hint->ViewPositionX(), 22) << "and follows it";
+    MousePress(display, 12, 51);
+    MouseRelease(display, 12, 51);
+    EXPECT_EQ(content->ViewPositionX(), -10);
+    MouseMove(display, 30, 5);
+    EXPECT_FALSE(hint->Visible()) << "leaving hides it";
+
+    // A drag button moves the layer with the pointer while held, with the
+    // open and closed hand, and the wheel scrolls by half its delta.
+    MouseMove(display, 50, 40);
+    EXPECT_EQ(director->CursorAt(MakePointReal(50, 40)), kCursorHandOpened);
+    MousePress(display, 50, 40);
+    EXPECT_EQ(director->CursorAt(MakePointReal(50, 40)), kCursorHandClosed);
+    MouseMove(display, 56, 43, Qt::LeftButton);
+    MouseMove(display, 75, 55, Qt::LeftButton); // outside the button: it holds the capture
+    EXPECT_EQ(content->ViewPositionX(), -10 + 25);
+    EXPECT_EQ(content->ViewPositionY(), 15);
+    MouseRelease(display, 75, 55);
+    EXPECT_FALSE(drag->MouseCapture());
+    // The window forwards wheel turns to its scene display, as the title's does.
+    form->OnMouseWheel = TMouseWheelEvent([this](TObject*, TShiftState shift, int delta, TPoint pos, bool&) {
+        TWheelMessage message;
+        message.Delta = delta;
+        message.Shift = shift;
+        display->DisplayMouseWheel(message, display->ScreenToClient(pos));
+    });
+    MouseMove(display, 50, 40);
+    MouseWheel(display, 50, 40, -120);
+    EXPECT_EQ(content->ViewPositionY(), 15 - 60);
+}
