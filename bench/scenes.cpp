@@ -10,11 +10,15 @@
 //     48 x 48 with soft alpha edges), each stepping one frame, over a
 //     full-frame background: prepared, rendered and presented. "band": the
 //     animations in two rows of 15 along the bottom (a toolbar of animated
-//     buttons); "spread": a 6 x 5 grid over the whole frame.
+//     buttons); "spread": a 6 x 5 grid over the whole frame;
+//   - hit testing: one mouse move over a scene of 200 items in 10 layers
+//     (target 20 us; the pointer moves between two items, so every move
+//     leaves one and enters another).
 //
 //   scripts/bench.sh scenes
 //
-// Targets: 3x, 0.05x, 2x and 2x memcpy.
+// Targets: 3x, 0.05x and 2x memcpy for the first three, 2x for the
+// animations, 20 us for a hit test.
 
 #include "imaging/PixelLibrary.h"
 #include "platform/Application.h"
@@ -300,6 +304,58 @@ void BM_AnimatedFills(benchmark::State& state, bool spread)
     Report(state);
 }
 
+// A scene of 10 layers (scaled and shifted, every other one clipped) of 20
+// items each, all taking the mouse.
+struct THitStage {
+    TComponent owner{nullptr};
+    TiDirector* director = nullptr;
+
+    THitStage()
+    {
+        director = new TiDirector(&owner);
+        director->SetFramePlay(false);
+        director->SetFrameWidth(frameWidth);
+        director->SetFrameHeight(frameHeight);
+        auto* scene = new TiScene(&owner);
+        scene->SetDirector(director);
+        for (int l = 0; l < 10; ++l) {
+            auto* layer = new TiLayer(&owner);
+            layer->SetDepth(l);
+            layer->ViewPositionSet(MakePointReal(l * 3, l * 2));
+            layer->ViewScaleSet(MakePointReal(1 + l * 0.01, 1 + l * 0.01));
+            if (l % 2 == 1) {
+                layer->SetClip(TiLayerClip::icLayer);
+                layer->SetClipView(true);
+                layer->SetClipSizeX(frameWidth);
+                layer->SetClipSizeY(frameHeight);
+            }
+            layer->SetScene(scene);
+            for (int i = 0; i < 20; ++i) {
+                auto* item = new TiItem(&owner);
+                item->ViewPositionSet(MakePointReal((i % 5) * 150 + l * 5, (i / 5) * 140 + l * 4));
+                item->ViewSizeSet(MakePointReal(60, 50));
+                item->SetMouseEnabled(true);
+                item->SetMouseOpaque(l % 3 != 0);
+                item->SetLayer(layer);
+            }
+        }
+        scene->ShownSet(true);
+    }
+};
+
+void BM_HitTestMove(benchmark::State& state)
+{
+    static THitStage* stage = new THitStage;
+    TiMouseEvent event;
+    const TiPointReal points[] = {MakePointReal(80, 60), MakePointReal(380, 330)};
+    int turn = 0;
+    for (auto _ : state) {
+        event.Position = points[turn];
+        turn ^= 1;
+        stage->director->MouseInput(event);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -316,6 +372,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("crossfade/step", BM_CrossFadeStep)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("frame/animated_fills/band", BM_AnimatedFills, false)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("frame/animated_fills/spread", BM_AnimatedFills, true)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("input/hit_test_move", BM_HitTestMove)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

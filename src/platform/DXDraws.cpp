@@ -2,12 +2,14 @@
 
 #include "platform/Canvases.h"
 #include "components/Properties.h"
+#include "platform/Widgets.h"
 
 #include <algorithm>
 
 const TClassInfo& TCustomDXDraw::StaticClassInfo()
 {
     static const TClassInfo info = TClassInfo::Make<TCustomDXDraw>("TCustomDXDraw", {
+        Property("Display", &TCustomDXDraw::Display),
         Property("Options", &TCustomDXDraw::Options, &TCustomDXDraw::SetOptions),
         Property("SurfaceWidth", &TCustomDXDraw::SurfaceWidth, &TCustomDXDraw::SetSurfaceWidth),
         Property("SurfaceHeight", &TCustomDXDraw::SurfaceHeight, &TCustomDXDraw::SetSurfaceHeight),
@@ -21,6 +23,16 @@ const TClassInfo& TCustomDXDraw::StaticClassInfo()
 TCustomDXDraw::TCustomDXDraw(TComponent* owner) : TWinControl(owner) {}
 
 TCustomDXDraw::~TCustomDXDraw() = default;
+
+bool TCustomDXDraw::TabStop() const
+{
+    return Link().Widget()->focusPolicy() != Qt::NoFocus;
+}
+
+void TCustomDXDraw::SetTabStop(bool value)
+{
+    Link().Widget()->setFocusPolicy(value ? Qt::StrongFocus : Qt::NoFocus);
+}
 
 void TCustomDXDraw::SetSurfaceWidth(int width)
 {

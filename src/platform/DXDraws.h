@@ -12,6 +12,7 @@
 #include "components/EnumNames.h"
 #include "platform/PixelRows.h"
 #include "components/Sets.h"
+#include "platform/DXDrawDisplays.h"
 #include "platform/WinControls.h"
 
 #include <cstdint>
@@ -44,6 +45,8 @@ class TCustomDXDraw : public TWinControl {
     explicit TCustomDXDraw(TComponent* owner);
     ~TCustomDXDraw() override;
 
+    // The display mode for full screen.
+    TDXDrawDisplay* Display() { return &display_; }
     TDXDrawOptions Options() const { return options_; }
     void SetOptions(TDXDrawOptions options) { options_ = options; }
     // The back surface's size; it follows the control's size.
@@ -51,6 +54,11 @@ class TCustomDXDraw : public TWinControl {
     void SetSurfaceWidth(int width);
     int SurfaceHeight() const { return surfaceHeight_; }
     void SetSurfaceHeight(int height);
+
+    // Whether the control takes the keyboard focus (by click or Tab); a
+    // control that has it gets every key, Tab and the arrows included.
+    bool TabStop() const;
+    void SetTabStop(bool value);
 
     // The surfaces exist.
     bool Initialized() const { return initialized_; }
@@ -86,6 +94,7 @@ protected:
 private:
     void ResizeSurface();
 
+    TDXDrawDisplay display_;
     TDXDrawOptions options_;
     int surfaceWidth_ = 640;
     int surfaceHeight_ = 480;

@@ -32,7 +32,10 @@ TiDirector* TiDisplay::Director() const
     return director_;
 }
 
-TiDisplay::TiDisplay(TComponent* owner) : TCustomDXDraw(owner) {}
+TiDisplay::TiDisplay(TComponent* owner) : TCustomDXDraw(owner)
+{
+    SetTabStop(true);
+}
 
 TiDisplay::~TiDisplay()
 {

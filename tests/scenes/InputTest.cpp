@@ -37,10 +37,12 @@ public:
             line << ' ' << event.WheelDelta;
         log_.push_back(line.str());
         lastPosition = event.Position;
+        lastKeys = event.Keys;
         TiItem::DoMouse(event);
     }
 
     TiPointReal lastPosition;
+    TiMouseKeys lastKeys;
 
 private:
     std::vector<std::string>& log_;
@@ -186,6 +188,44 @@ TEST_F(InputTest, OpaqueItemsCoverThoseBelowAndTransparentOnesShareTheEvent)
     EXPECT_EQ(Take(), "upper move, lower enter, lower move");
     MouseMove(display, 70, 10);
     EXPECT_EQ(Take(), "upper leave, lower leave");
+
+    // The pointer leaving the display leaves the items under it.
+    MouseMove(display, 30, 10);
+    Take();
+    MouseMove(form.get(), 100, 80);
+    EXPECT_EQ(Take(), "upper leave, lower leave");
+}
+
+TEST_F(InputTest, ButtonsKeysAndDoubleClicksArriveAsTheWindowSentThem)
+{
+    TiLayer* layer = Layer(scene);
+    auto* item = Item("item", layer, {0, 0, 40, 40});
+    std::vector<std::string> buttons;
+    const auto record = [&buttons](const char* what) {
+        return TiMouseActionEvent([&buttons, what](TiItem*, TiMouseButton button, TiMouseKeys, TiPointReal) {
+            buttons.push_back(std::string(what) + " " + std::to_string(int(button)));
+        });
+    };
+    item->OnMouseDown = record("down");
+    item->OnMouseClick = record("click");
+    item->OnMouseClickDouble = record("double");
+    MouseMove(display, 10, 10);
+    MouseClick(display, 10, 10, Qt::RightButton);
+    EXPECT_EQ(buttons, (std::vector<std::string>{"down 3", "click 3"}));
+    buttons.clear();
+    MouseClick(display, 10, 10, Qt::MiddleButton);
+    EXPECT_EQ(buttons, (std::vector<std::string>{"down 2", "click 2"}));
+    buttons.clear();
+    // The platform delivers the second press of a double click as a press
+    // followed by the double click.
+    MouseDoubleClick(display, 10, 10);
+    EXPECT_EQ(buttons, (std::vector<std::string>{"down 1", "click 1", "down 1", "double 1", "click 1"}));
+
+    MousePress(display, 10, 10, Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(item->lastKeys, (TiMouseKeys{TiMouseKey::imkLeft, TiMouseKey::imkShift, TiMouseKey::imkControl}));
+    MouseRelease(display, 10, 10);
+    MouseMove(display, 13, 10, Qt::NoButton, Qt::AltModifier);
+    EXPECT_EQ(item->lastKeys, TiMouseKeys{TiMouseKey::imkAlt});
 }
 
 TEST_F(InputTest, AClickNeedsThePressAndReleaseOverTheSameItem)
@@ -306,8 +346,11 @@ TEST_F(InputTest, TabMovesTheFocusThroughTheLayersAndKeysReachTheFocusedItem)
             keys.push_back(sender->Name() + " typed " + std::string(1, typed));
         });
     }
-    display->SetFocus();
+    // A click gives the display the keyboard.
+    QApplication::setActiveWindow(WidgetOf(form.get()));
+    MouseClick(display, 70, 50);
     RunFor(10);
+    EXPECT_TRUE(display->Focused());
 
     // Tab goes backward through the drawing order, Shift+Tab forward, and
     // both wrap round.
@@ -323,8 +366,11 @@ TEST_F(InputTest, TabMovesTheFocusThroughTheLayersAndKeysReachTheFocusedItem)
         EXPECT_EQ(director->FocusItem(), k.focused) << director->FocusItem()->Name();
     }
     EXPECT_FALSE(skipped->Focused());
+    // The display wants every key: letters, arrows, Return.
     KeyStroke(display, Qt::Key_X, Qt::NoModifier, "x");
-    EXPECT_EQ(keys, (std::vector<std::string>{"c down 88", "c typed x"}));
+    KeyStroke(display, Qt::Key_Left);
+    KeyStroke(display, Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_EQ(keys, (std::vector<std::string>{"c down 88", "c typed x", "c down 37", "c down 13", "c typed \r"}));
     // A press focuses the item under the mouse.
     MouseClick(display, 5, 5);
     EXPECT_TRUE(a->Focused());
@@ -461,4 +507,104 @@ TEST_F(InputTest, AClippedLayerDrawsInsideItsClipAndMovesWithItsParent)
     director->FrameStep();
     for (const Case& c : {Case{5, 5, 0u}, Case{35, 15, 0xFF0000u}, Case{49, 29, 0xFF0000u}, Case{55, 15, 0u}})
         EXPECT_EQ(Shown(c.x, c.y), c.expected) << c.x << ", " << c.y;
+}
+
+TEST_F(InputTest, PopUpsFollowThePointerAndDragScrollingFollowsTheMouse)
+{
+    TiLayer* layer = Layer(scene);
+    layer->ViewPositionSet(MakePointReal(10, 0));
+    TiItem* tip = Item("tip", layer, {0, 0, 10, 10});
+    tip->SetVisible(false);
+    TiItem* sender = Item("sender", layer, {0, 0, 10, 10});
+    std::vector<TiItem*> touches;
+    tip->OnTouch = TiItemTouchEvent([&touches](TiItem*, TiItem* from) { touches.push_back(from); });
+    int transforms = 0;
+    layer->Notifies().Add(layer, TiNotifyMethod{[](void* data, TObject*) { ++*static_cast<int*>(data); }, &transforms});
+
+    MouseMove(display, 30, 20);
+    tip->TouchShow(sender);
+    EXPECT_TRUE(tip->Visible());
+    EXPECT_EQ(tip->ViewPosition(), MakePointReal(30, 30));
+    EXPECT_EQ(touches, std::vector<TiItem*>{sender});
+    MouseMove(display, 40, 25);
+    tip->TouchFollow(sender);
+    EXPECT_EQ(tip->ViewPosition(), MakePointReal(40, 35));
+    // Hidden with its layer.
+    scene->ShownSet(false);
+    EXPECT_FALSE(tip->Visible());
+    EXPECT_FALSE(tip->Touched());
+    scene->ShownSet(true);
+
+    // Dragging scrolls a free layer by the mouse's way since the start.
+    layer->SetScrollHorz(TiLayerScroll::isFree);
+    layer->SetScrollVert(TiLayerScroll::isFree);
+    transforms = 0;
+    MouseMove(display, 20, 20);
+    layer->DragScrollBegin();
+    for (TPoint p : {TPoint{25, 22}, TPoint{32, 17}}) {
+        MouseMove(display, p.X, p.Y);
+        layer->DragScrollMove();
+    }
+    layer->DragScrollEnd();
+    EXPECT_EQ(layer->ViewPosition(), MakePointReal(22, -3));
+    EXPECT_GT(transforms, 0);
+    MouseMove(display, 60, 50);
+    layer->DragScrollMove();
+    EXPECT_EQ(layer->ViewPosition(), MakePointReal(22, -3));
+    layer->Notifies().Remove(layer);
+}
+
+namespace {
+
+// An item whose media load fails a given number of times.
+class PreparingItem : public TiItem {
+public:
+    PreparingItem(TComponent* owner, int failures) : TiItem(owner), failures_(failures) {}
+    bool DoPrepareOn() override { return failures_-- <= 0; }
+    void DoPrepareOff() override { ++released; }
+    int released = 0;
+
+private:
+    int failures_;
+};
+
+} // namespace
+
+TEST_F(InputTest, ItemsLoadWithTheirSceneAndKeepTheirMediaOnlyWhenBothCache)
+{
+    struct Case {
+        bool itemCaches, sceneCaches, keptWhenHidden;
+    };
+    for (const Case& c : {Case{false, false, false}, Case{true, false, false}, Case{false, true, false},
+                          Case{true, true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.itemCaches << c.sceneCaches);
+        TiScene* other = Scene("other");
+        other->SetPrepareCache(c.sceneCaches);
+        auto* item = new PreparingItem(form.get(), 0);
+        item->SetPrepareCache(c.itemCaches);
+        item->SetLayer(Layer(other));
+        other->ShownSet(true);
+        EXPECT_TRUE(item->Prepared());
+        other->ShownSet(false);
+        EXPECT_EQ(item->Prepared(), c.keptWhenHidden);
+        EXPECT_EQ(item->released, c.keptWhenHidden ? 0 : 1);
+        delete other;
+    }
+
+    // A failed load leaves the item unprepared and silent; the next
+    // preparation tries again.
+    std::vector<std::string> told;
+    auto* item = new PreparingItem(form.get(), 1);
+    item->OnPreparedOn = TNotifyEvent([&told](TObject*) { told.push_back("on"); });
+    item->OnPreparedOff = TNotifyEvent([&told](TObject*) { told.push_back("off"); });
+    TiScene* later = Scene("later");
+    item->SetLayer(Layer(later));
+    later->ShownSet(true);
+    EXPECT_FALSE(item->Prepared());
+    later->ShownSet(false);
+    later->ShownSet(true);
+    EXPECT_TRUE(item->Prepared());
+    EXPECT_EQ(told, (std::vector<std::string>{"on"}));
+    later->ShownSet(false);
+    EXPECT_EQ(told, (std::vector<std::string>{"on", "off"}));
 }

@@ -17,6 +17,8 @@ const char* const kStream = "object forma: TTimerHostForm\n"
                             "    Top = 0\n"
                             "    Width = 64\n"
                             "    Height = 48\n"
+                            "    Display.BitCount = 32\n"
+                            "    Display.FixedSize = True\n"
                             "    Options = [doAllowReboot, doWaitVBlank, doCenter, doSelectDriver]\n"
                             "    SurfaceWidth = 64\n"
                             "    SurfaceHeight = 48\n"
@@ -151,6 +153,7 @@ TEST(SceneStreamTest, ADirectorAndItsScenesReadFromAStreamRunAndWriteBackTheSame
                              "FrameRenderer = irBitmapX", "Display = iDisplay", "SceneStart = scena_start",
                              "Filer.Language = 'lt'", "TransitionSteps = 8", "Depth = 10", "Parent = warstwa_tlo",
                              "Clip = icParent", "ClipSizeY = 20.0", "ScrollVert = isFree", "ViewAlignHorz = ihCenter",
-                             "ViewScaleY = 0.25", "TagString = 'pirmas'", "MouseEnabled = False"})
+                             "ViewScaleY = 0.25", "TagString = 'pirmas'", "MouseEnabled = False",
+                             "Display.BitCount = 32", "Display.FixedSize = True"})
         EXPECT_NE(written.find(line), std::string::npos) << line << "\n" << written;
 }
