@@ -124,7 +124,7 @@ void TiButtonAbstract::SetButtonRepeat(bool repeat)
 void TiButtonAbstract::RadioGroupRelease()
 {
     TiDirector* director = Director();
-    if (!director || style_ != TiButtonStyle::ibRadio)
+    if (!director)
         return;
     for (int s = 0; s < director->SceneCount(); ++s) {
         TiScene* scene = director->SceneGet(s);

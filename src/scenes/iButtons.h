@@ -120,7 +120,8 @@ protected:
 private:
     // The button scrolls its layer by dragging.
     bool DragScrolls() const;
-    // Other radio buttons of the same director and category are released.
+    // The radio buttons of the same director and category are released
+    // (whatever the style of this one).
     void RadioGroupRelease();
     static void Play(TiMixerSound* sound);
 
