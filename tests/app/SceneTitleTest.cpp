@@ -10,6 +10,7 @@
 #include "scenes/iDirectors.h"
 #include "scenes/iDisplays.h"
 #include "scenes/iGalleries.h"
+#include "scenes/iItems.h"
 #include "scenes/iScenes.h"
 
 using namespace title_test;
@@ -60,6 +61,8 @@ protected:
 TEST_F(SceneTitleTest, TheStartSceneShowsOnItsPageAndAButtonCrossFadesToThePlotAndBack)
 {
     EXPECT_FALSE(display->Visible()) << "hidden until a page shows the scene";
+    EXPECT_FALSE(plot->Shown());
+    EXPECT_TRUE(Part<TiItem>(*window, "budowa_plan_dzialka")->Prepared()) << "the starter preloads the plot scene";
     MouseClick(pages, 525 + 115, 562 + 15);
     ASSERT_TRUE(WaitForPage("budowa_scena"));
     ASSERT_TRUE(director->Prepared());
@@ -72,7 +75,7 @@ TEST_F(SceneTitleTest, TheStartSceneShowsOnItsPageAndAButtonCrossFadesToThePlotA
     // gallery's one strip.
     auto* strip = Part<TiGalleryGraphic>(*window, "budowa_scena_przyciski");
     EXPECT_TRUE(strip->Prepared());
-    EXPECT_EQ(strip->UserCount(), 3) << "next, pause and home share the strip";
+    EXPECT_EQ(strip->UserCount(), 4) << "next, pause, home and the plot's back share the strip";
     auto* house = Part<TiAnimation>(*window, "budowa_start_dom");
     EXPECT_EQ(house->FramesInPicture(), 12);
     ASSERT_TRUE(RunUntil([&] { return house->FrameActive() >= 2; }, kPatience)) << "the house rises";
