@@ -6,8 +6,10 @@
 //   TiFormaShell   the frame: header, menus, navigation, music, exit, credits
 //   TiFormaHints   the help hints and their narration
 //   TiFormaTexts   the guide's text pages, the advice section, paged pages
+//   TiFormaScenes  the pages the scene director draws, and its scenes' buttons
 
 #include "app/FormaHints.h"
+#include "app/FormaScenes.h"
 #include "app/FormaShell.h"
 #include "app/FormaTexts.h"
 #include "windows/forma.h"
@@ -15,7 +17,8 @@
 #include <string>
 #include <vector>
 
-class TiFormaTitle : public TiForma, public TiFormaShell, public TiFormaHints, public TiFormaTexts {
+class TiFormaTitle : public TiForma, public TiFormaShell, public TiFormaHints, public TiFormaTexts,
+                     public TiFormaScenes {
     HEARTH_CLASS(TiFormaTitle, TiForma)
     explicit TiFormaTitle(TComponent* owner);
     ~TiFormaTitle() override;
