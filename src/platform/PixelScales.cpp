@@ -54,6 +54,16 @@ const QWidget* ScaledWindowAt(const QPoint& global, int& scale)
     return nullptr;
 }
 
+// The region of every rectangle of region mapped.
+template<class Map>
+QRegion EachRect(const QRegion& region, Map map)
+{
+    QRegion mapped;
+    for (const QRect& r : region)
+        mapped += map(r);
+    return mapped;
+}
+
 } // namespace
 
 QRect ScaledUp(const QRect& r, int scale)
@@ -63,12 +73,7 @@ QRect ScaledUp(const QRect& r, int scale)
 
 QRegion ScaledUp(const QRegion& region, int scale)
 {
-    if (scale == 1)
-        return region;
-    QRegion scaled;
-    for (const QRect& r : region)
-        scaled += ScaledUp(r, scale);
-    return scaled;
+    return scale == 1 ? region : EachRect(region, [scale](const QRect& r) { return ScaledUp(r, scale); });
 }
 
 QRect ScaledDown(const QRect& r, int scale)
@@ -82,12 +87,7 @@ QRect ScaledDown(const QRect& r, int scale)
 
 QRegion ScaledDown(const QRegion& region, int scale)
 {
-    if (scale == 1)
-        return region;
-    QRegion scaled;
-    for (const QRect& r : region)
-        scaled += ScaledDown(r, scale);
-    return scaled;
+    return scale == 1 ? region : EachRect(region, [scale](const QRect& r) { return ScaledDown(r, scale); });
 }
 
 QSize ScaledDown(QSize size, int scale)
