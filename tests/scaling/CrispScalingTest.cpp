@@ -1,11 +1,13 @@
 // Crisp scaling of a full-screen window on large screens: the whole client
 // area shown at a whole factor with hard pixel edges, the mouse mapped back
 // exactly, 1:1 where the screen is too small or the window is not full
-// screen, and the main window's setting that turns it off.
+// screen, never a smoothed pixel on a screen of two device pixels per pixel,
+// and the main window's setting that turns it off.
 //
-// This program runs on an offscreen desktop of two screens (screens.json):
-// 2560 × 1440 at the left, 1920 × 1080 to its right (the toolkit takes the
-// latter as the primary screen, which windowed mode centres on).
+// This program runs on an offscreen desktop of three screens (screens.json):
+// 2560 × 1440 at the left, 1920 × 1080 to its right (the toolkit takes it
+// as the primary screen, which windowed mode centres on), and a screen of
+// two device pixels per pixel to the right of that.
 #include "../app/TitleFixtures.h"
 
 #include "platform/DXDraws.h"
@@ -206,6 +208,28 @@ TEST_F(CrispScalingTest, LeavingFullScreenGoesBackToOneToOne)
     ASSERT_TRUE(RunUntil([&] { return form->PixelScale() == 1; }));
     EXPECT_EQ(form->ClientWidth(), WidgetOf(form.get())->width());
     EXPECT_EQ(WidgetOf(display)->geometry(), QRect(240, 60, 800, 600));
+}
+
+TEST_F(CrispScalingTest, OnAScreenOfTwoDevicePixelsAPixelIsNeverSmoothed)
+{
+    form->SetCrispScaleArea(0, 0);
+    form->SetBounds(4480 + 20, 20, 850, 650);
+    form->Show();
+    ASSERT_TRUE(RunUntil([&] { return WidgetOf(form.get())->devicePixelRatioF() == 2.0; }));
+    display->SetBounds(0, 0, 800, 600);
+    DrawLine();
+    const QImage image = Snapshot(); // in device pixels
+    ASSERT_EQ(image.width(), 2 * 850);
+    title_test::KeepSnapshot(image, "crisp_scaling_dpr");
+    for (int x = 2 * 5; x < 2 * 15; ++x) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(title_test::Pixel(image, x, 20), kInk);
+        EXPECT_EQ(title_test::Pixel(image, x, 21), kInk);
+        EXPECT_EQ(title_test::Pixel(image, x, 19), kPaper);
+        EXPECT_EQ(title_test::Pixel(image, x, 22), kPaper);
+    }
+    EXPECT_EQ(title_test::Pixel(image, 9, 20), kPaper);
+    EXPECT_EQ(title_test::Pixel(image, 30, 21), kPaper);
 }
 
 // --- The main window of the title ---
