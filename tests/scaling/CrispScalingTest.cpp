@@ -13,6 +13,7 @@
 #include "platform/DXDraws.h"
 #include "platform/FlatEdits.h"
 #include "platform/Forms.h"
+#include "platform/CursorShapes.h"
 #include "platform/MousePosition.h"
 #include "platform/QtBridge.h"
 #include "platform/Registry.h"
@@ -166,6 +167,25 @@ TEST_F(CrispScalingTest, ClicksAtScaledPositionsReachTheControlUnderThemInEngine
     EXPECT_EQ(WidgetOf(edit)->font().pixelSize(), 2 * ToQFont(*edit->Font()).pixelSize());
     MouseClick(form.get(), 2 * 540 + 200, 2 * 160 + 30); // inside only at the scale
     EXPECT_TRUE(RunUntil([&] { return edit->Focused(); }));
+}
+
+TEST_F(CrispScalingTest, TheTitlesCursorsGrowWithTheScale)
+{
+    RegisterTitleCursors();
+    ShowFullScreenAt(0);
+    std::vector<std::string> log;
+    auto* target = new TTarget(form.get(), "target", MakeRect(100, 100, 50, 50), log);
+    target->SetCursor(crFinger);
+    MouseMove(form.get(), 2 * 120, 2 * 120);
+    const QCursor shown = WidgetOf(form.get())->cursor();
+    const QCursor picture = CursorShape(crFinger);
+    EXPECT_EQ(shown.pixmap().size(), picture.pixmap().size() * 2);
+    EXPECT_EQ(shown.hotSpot(), picture.hotSpot() * 2);
+    const QImage big = shown.pixmap().toImage();
+    const QImage small = picture.pixmap().toImage();
+    for (int y = 0; y < small.height(); y += 3)
+        for (int x = 0; x < small.width(); x += 3)
+            ASSERT_EQ(big.pixel(2 * x + 1, 2 * y + 1), small.pixel(x, y)) << x << "," << y; // whole blocks
 }
 
 TEST_F(CrispScalingTest, TheEnginesScreenInsideAScaledWindowIsAnchoredAtItsCorner)
