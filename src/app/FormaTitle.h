@@ -6,8 +6,11 @@
 //   TiFormaShell   the frame: header, menus, navigation, music, exit, credits
 //   TiFormaHints   the help hints and their narration
 //   TiFormaTexts   the guide's text pages, the advice section, paged pages
+//   TiFormaKatalog the catalogue of house designs: lists, search, favourites,
+//                  the design pages
 
 #include "app/FormaHints.h"
+#include "app/FormaKatalog.h"
 #include "app/FormaShell.h"
 #include "app/FormaTexts.h"
 #include "windows/forma.h"
@@ -15,7 +18,11 @@
 #include <string>
 #include <vector>
 
-class TiFormaTitle : public TiForma, public TiFormaShell, public TiFormaHints, public TiFormaTexts {
+class TiFormaTitle : public TiForma,
+                     public TiFormaShell,
+                     public TiFormaHints,
+                     public TiFormaTexts,
+                     public TiFormaKatalog {
     HEARTH_CLASS(TiFormaTitle, TiForma)
     explicit TiFormaTitle(TComponent* owner);
     ~TiFormaTitle() override;

@@ -3,6 +3,7 @@
 // and the favourites' stored form.
 #include "app/KatalogFilters.h"
 #include "app/KatalogFormats.h"
+#include "app/KatalogPaging.h"
 #include "app/Ulubione.h"
 
 #include <gtest/gtest.h>
@@ -136,4 +137,28 @@ TEST(Ulubione, StoredFormKeepsOrderAndDropsUnknownIdentifiers)
     EXPECT_EQ(Names(list), (TNames{"Elm tree", "Aster", "Aster Twin"}));
     EXPECT_EQ(TiUlubione::Joined(list), "H3,H1,H1");
     EXPECT_TRUE(TiUlubione::Parsed("", projekty).empty());
+}
+
+TEST(KatalogPaging, PageButtonsAndLayoutSwitch)
+{
+    struct TCase {
+        int length, slots, page, first, last;
+    };
+    const TCase cases[] = {
+        {40 * 12, 12, 19, 13, 27}, // page 20 of 40
+        {40 * 12, 12, 1, 1, 15},   // page 2
+        {40 * 12, 12, 38, 26, 40}, // page 39
+        {13, 12, 1, 1, 2},         // 13 designs: two pages
+        {0, 12, 0, 1, 1},          // an empty list still has page 1
+    };
+    for (const TCase& c : cases) {
+        const TiPageButtons b = PageButtonsFor(c.length, c.slots, c.page);
+        EXPECT_EQ(b.First, c.first) << c.length << " " << c.page;
+        EXPECT_EQ(b.Last, c.last) << c.length << " " << c.page;
+        EXPECT_EQ(b.Current, c.page + 1);
+    }
+    EXPECT_EQ(PageCount(13, 12), 2);
+    // Tiles page 3 (designs 25..36) becomes detail page 6 (designs 25..28).
+    EXPECT_EQ(PageAfterLayoutSwitch(2, 12, 4), 6);
+    EXPECT_EQ(PageAfterLayoutSwitch(6, 4, 12), 2);
 }
