@@ -1,13 +1,25 @@
 // The catalogue's data: reading a projects file of 10,000 designs (target
-// 50 ms) and filtering and searching it (target 5 ms each).
+// 50 ms), filtering and searching it (target 5 ms each), and filling a
+// tiles page: 12 thumbnails and their weight bands read from the title's
+// designs archive, decoded and drawn recoloured (target 15 ms).
 //
 // Run with scripts/bench.sh projects.
 
+#include "DataFolder.h"
+
 #include "app/KatalogFilters.h"
 #include "app/ProjektyFile.h"
+#include "core/Files.h"
 #include "core/Streams.h"
+#include "imaging/PageImageDecoders.h"
+#include "imaging/PixelLibrary.h"
+#include "imaging/iBitmapsOld.h"
+#include "resources/iLoaders.h"
+#include "resources/iStorages.h"
 
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -66,8 +78,10 @@ const TiProjekty& SyntheticCatalogue()
 
 void ReadTenThousandDesigns(benchmark::State& state)
 {
+    // The file as the loader hands it over: an archive entry in memory.
+    TMemoryStream stream(SyntheticFile());
     for (auto _ : state) {
-        TMemoryStream stream(SyntheticFile());
+        stream.SetPosition(0);
         TiProjekty projekty;
         ReadProjekty(stream, projekty);
         benchmark::DoNotOptimize(projekty.Projekty.data());
@@ -108,6 +122,41 @@ void SearchByNameAndFields(benchmark::State& state)
         benchmark::DoNotOptimize(SearchDesigns(projekty, criteria).size());
 }
 BENCHMARK(SearchByNameAndFields)->Unit(benchmark::kMillisecond);
+
+// A tiles page as the list fills it: each design's thumbnail and channel
+// map loaded through the loader (from the archive), then drawn with the
+// design's own nine colours into the page.
+void FillTilesPage(benchmark::State& state)
+{
+    RegisterPageImageDecoders();
+    LoadPixelLibrary(PixelLibraryPath());
+    const std::string folder = TitlePath(std::filesystem::path(PixelLibraryPath()).parent_path().parent_path().string());
+    TiStorage storage(nullptr);
+    storage.SetBaseDir(folder);
+    storage.SetFileName("i\\data5.i");
+    storage.SetOpened(true);
+    TiLoader loader;
+    loader.SetBaseDir(folder);
+    loader.SetStorage(&storage);
+    TiBitmap24 page;
+    page.SetSize(800, 600);
+    for (auto _ : state) {
+        for (int slot = 1; slot <= 12; ++slot) {
+            TiProjekt projekt;
+            projekt.Kod = (slot < 10 ? "d0" : "d") + std::to_string(slot);
+            projekt.LoadMiniatura(loader);
+            if (!projekt.Miniatura()) {
+                state.SkipWithError("no thumbnail in the title's data folder (build title_data)");
+                return;
+            }
+            const TiColors colours(projekt.Kolory.begin(), projekt.Kolory.end());
+            page.DrawColorized(*projekt.Miniatura(), *projekt.MiniaturaKanaly(), 24 + (slot - 1) % 4 * 190,
+                               198 + (slot - 1) / 4 * 132, projekt.Miniatura()->VisibleRect(), colours);
+        }
+        benchmark::DoNotOptimize(page.Bits());
+    }
+}
+BENCHMARK(FillTilesPage)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

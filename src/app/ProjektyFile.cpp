@@ -24,7 +24,7 @@ constexpr int64_t cSmallestLevel = 4 * 4;
 // Reads from a block of bytes; every read checks what is left.
 class TProjektyReader {
 public:
-    explicit TProjektyReader(const std::string& bytes) : at_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+    explicit TProjektyReader(std::string_view bytes) : at_(bytes.data()), end_(bytes.data() + bytes.size()) {}
 
     int64_t Left() const { return end_ - at_; }
     std::string Rest() const { return std::string(at_, end_); }
@@ -195,7 +195,7 @@ std::string ProjektyFileName(const std::string& language)
     return "i\\projekty\\projekty_" + language + ".i";
 }
 
-void ReadProjekty(const std::string& bytes, TiProjekty& projekty, std::string* trailing)
+void ReadProjekty(std::string_view bytes, TiProjekty& projekty, std::string* trailing)
 {
     TProjektyReader in(bytes);
     const int64_t authors = in.Count(4);
@@ -215,6 +215,15 @@ void ReadProjekty(const std::string& bytes, TiProjekty& projekty, std::string* t
 
 void ReadProjekty(TStream& stream, TiProjekty& projekty, std::string* trailing)
 {
+    // A memory stream (an archive's entry) is read where it lies.
+    if (auto* memory = dynamic_cast<TMemoryStream*>(&stream)) {
+        const int64_t at = memory->Position();
+        const int64_t size = memory->Size();
+        memory->SetPosition(size);
+        ReadProjekty(std::string_view(reinterpret_cast<const char*>(memory->Memory()) + at, size_t(size - at)), projekty,
+                     trailing);
+        return;
+    }
     ReadProjekty(stream.ReadRest(), projekty, trailing);
 }
 

@@ -12,6 +12,7 @@
 #include "app/Projekty.h"
 
 #include <string>
+#include <string_view>
 
 class TStream;
 class TiLoader;
@@ -26,7 +27,7 @@ std::string ProjektyFileName(const std::string& language);
 // Bytes after the last design are ignored; trailing (when given) receives
 // them.
 void ReadProjekty(TStream& stream, TiProjekty& projekty, std::string* trailing = nullptr);
-void ReadProjekty(const std::string& bytes, TiProjekty& projekty, std::string* trailing = nullptr);
+void ReadProjekty(std::string_view bytes, TiProjekty& projekty, std::string* trailing = nullptr);
 
 // The file's bytes for projekty (the inverse of ReadProjekty).
 std::string WriteProjekty(const TiProjekty& projekty);
