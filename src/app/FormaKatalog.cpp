@@ -16,6 +16,7 @@
 #include "pages/iEffectTexts.h"
 #include "pages/iPages.h"
 #include "platform/FlatComboBoxes.h"
+#include "platform/Canvases.h"
 #include "platform/FlatEdits.h"
 #include "windows/BuildSettings.h"
 #include "windows/NamedParts.h"
@@ -111,6 +112,7 @@ void TiFormaKatalog::AddHandlers(TiHandlerList& handlers)
     handlers.Add("wyszukiwanie_close_click", &TiFormaKatalog::wyszukiwanie_close_click);
     handlers.Add("wyszukiwanie_after_hide", &TiFormaKatalog::wyszukiwanie_after_hide);
     handlers.Add("wyszukiwanie_radio_click", &TiFormaKatalog::wyszukiwanie_radio_click);
+    handlers.Add("ComboBoxDrawItem", &TiFormaKatalog::ComboBoxDrawItem);
     handlers.Add("spis_show_before", &TiFormaKatalog::spis_show_before);
     handlers.Add("spis_show_after", &TiFormaKatalog::spis_show_after);
     handlers.Add("spis_hide_before", &TiFormaKatalog::spis_hide_before);
@@ -371,6 +373,17 @@ void TiFormaKatalog::wyszukiwanie_radio_click(TObject* sender)
         if (other && other != pressed && other->PressCategory == pressed->PressCategory)
             other->SetPressed(false);
     }
+}
+
+void TiFormaKatalog::ComboBoxDrawItem(TWinControl* control, int index, TRect rect, TOwnerDrawState)
+{
+    auto* list = dynamic_cast<TFlatComboBox*>(control);
+    TCanvas* canvas = list ? list->Canvas() : nullptr;
+    if (!canvas || index < 0 || index >= list->Items()->Count())
+        return;
+    canvas->Brush().Color = list->Color();
+    canvas->FillRect(rect);
+    canvas->TextOut(rect.Left + 2, rect.Top, list->Items()->Strings(index));
 }
 
 TiSearchCriteria TiFormaKatalog::ReadSearchForm() const

@@ -13,6 +13,8 @@
 #include "app/Projekty.h"
 #include "app/Ulubione.h"
 #include "components/Components.h"
+#include "core/iRects.h"
+#include "platform/FlatControls.h"
 
 #include <memory>
 #include <string>
@@ -85,6 +87,7 @@ public:
     void wyszukiwanie_close_click(TObject* sender);
     void wyszukiwanie_after_hide(TiPage* page);
     void wyszukiwanie_radio_click(TObject* sender);
+    void ComboBoxDrawItem(TWinControl* control, int index, TRect rect, TOwnerDrawState state);
 
     void spis_show_before(TiPage* page);
     void spis_show_after(TiPage* page);

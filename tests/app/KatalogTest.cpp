@@ -293,3 +293,15 @@ TEST_F(KatalogTest, ListsPagesLayoutsFiltersSearchFavouritesAndDesignPages)
     EXPECT_FALSE(Part<TControl>(*window, "widok_grupa")->Visible());
     KeepSnapshot(Snapshot(pages), "catalogue_description");
 }
+
+TEST_F(KatalogTest, TheStartPageListsADesignKind)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(0, "en", "start"));
+    ToList("start_brenik");
+    EXPECT_EQ(window->ListMode(), TiListMode::Kind);
+    EXPECT_EQ(Part<TiEffectText>(*window, "spis_tytul")->Text(), LanguageText("widok_domy_brenika"));
+    ASSERT_FALSE(window->CatalogueList().empty());
+    for (const TiProjekt* p : window->CatalogueList())
+        EXPECT_EQ(p->Styl, 3);
+    EXPECT_EQ(SlotName(1), window->CatalogueList()[0]->Nazwa);
+}
