@@ -8,6 +8,7 @@
 #include "app/iChromesOld.h"
 #include "core/LanguageTables.h"
 #include "imaging/iBitmapsOld.h"
+#include "pages/iEffectSlideShows.h"
 #include "pages/iEffectTexts.h"
 #include "platform/FlatComboBoxes.h"
 #include "platform/FlatEdits.h"
@@ -291,6 +292,12 @@ TEST_F(KatalogTest, ListsPagesLayoutsFiltersSearchFavouritesAndDesignPages)
     EXPECT_EQ(parameters.substr(0, parameters.find('\r')), FormatTenths(shown.PowUzytkowa));
     EXPECT_TRUE(Part<TControl>(*window, "dane_grupa_1")->Visible());
     EXPECT_FALSE(Part<TControl>(*window, "widok_grupa")->Visible());
+    // Its icons show the values and say them in words.
+    auto* garage = Part<TiEffectSlideShow>(*window, "ikona_garaz");
+    EXPECT_EQ(garage->FileActive(), shown.Garaz);
+    EXPECT_EQ(garage->Hint(), LanguageText("ikona_garaz_" + std::to_string(shown.Garaz)));
+    EXPECT_EQ(Part<TiEffectSlideShow>(*window, "ikona_kominek")->Hint(),
+              LanguageText("ikona_kominek") + ": " + LanguageText(shown.Kominek ? "tak" : "nie"));
     KeepSnapshot(Snapshot(pages), "catalogue_description");
 }
 
