@@ -336,8 +336,10 @@ void TiFormaKatalog::header_menu_wyszukiwanie_click(TObject*)
     for (const auto& [name, key] : cSearchLists)
         SetVisible(name, true);
     // The plot sizes and the authors are asked for in Polish only.
-    for (const char* name : cPlotFields)
+    for (const char* name : cPlotFields) {
         SetVisible(name, PolishTitle());
+        SetVisible(std::string(name) + "_etykieta", PolishTitle());
+    }
 }
 
 void TiFormaKatalog::wyszukiwanie_close_click(TObject*)
@@ -747,6 +749,9 @@ void TiFormaKatalog::menu_ulubione_click(TObject* sender)
     if (!toggle || !current_)
         return;
     ulubione_.Set(current_, toggle->Pressed());
+    // The favourites' list keeps up; it is shown again when the user goes back to it.
+    if (mode_ == TiListMode::Favourites)
+        list_ = ulubione_.List();
     hints_.HideHint(true);
     hints_.ShowHintOf(toggle->Pressed() ? "pomoc_projekt_notes_dodaj" : "pomoc_projekt_notes_usun", true);
 }

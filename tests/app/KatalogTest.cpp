@@ -189,11 +189,15 @@ TEST_F(KatalogTest, ListsPagesLayoutsFiltersSearchFavouritesAndDesignPages)
     Click("header_menu_wyszukiwanie");
     RunFor(300);
     ASSERT_TRUE(Part<TControl>(*window, "wyszukiwanie_grupa")->Visible());
-    EXPECT_FALSE(Part<TControl>(*window, "wyszukiwanie_autor")->Visible()); // Polish only
+    // The plot sizes and the authors are asked for in Polish only.
+    EXPECT_FALSE(Part<TControl>(*window, "wyszukiwanie_autor")->Visible());
+    EXPECT_FALSE(Part<TControl>(*window, "wyszukiwanie_dzialka_szerokosc_etykieta")->Visible());
+    EXPECT_TRUE(Part<TControl>(*window, "wyszukiwanie_nazwa")->Visible());
     Part<TFlatEdit>(*window, "wyszukiwanie_nazwa")->SetText("a");
     Part<TFlatEdit>(*window, "wyszukiwanie_powierzchnia_min")->SetText("120,5");
     Part<TFlatEdit>(*window, "wyszukiwanie_ilosc_sypialnie")->SetText("many");
     Part<TFlatComboBox>(*window, "wyszukiwanie_kondygnacje")->SetItemIndex(1); // single storey
+    KeepSnapshot(Snapshot(pages), "catalogue_search");
     ToList("wyszukiwanie_ok");
     EXPECT_FALSE(Part<TControl>(*window, "wyszukiwanie_grupa")->Visible());
     EXPECT_EQ(Part<TFlatEdit>(*window, "wyszukiwanie_ilosc_sypialnie")->Text(), "");
