@@ -305,7 +305,7 @@ TEST_F(KatalogTest, ListsPagesLayoutsFiltersSearchFavouritesAndDesignPages)
     KeepSnapshot(Snapshot(pages), "catalogue_description");
 }
 
-TEST_F(KatalogTest, TheStartPageListsADesignKind)
+TEST_F(KatalogTest, TheStartPageListsADesignKindAndACollection)
 {
     ASSERT_NO_FATAL_FAILURE(Start(0, "en", "start"));
     ToList("start_brenik");
@@ -315,4 +315,14 @@ TEST_F(KatalogTest, TheStartPageListsADesignKind)
     for (const TiProjekt* p : window->CatalogueList())
         EXPECT_EQ(p->Styl, 3);
     EXPECT_EQ(SlotName(1), window->CatalogueList()[0]->Nazwa);
+
+    Go("header_menu_home", "start");
+    RunFor(1500); // the page's groups fly in
+    KeepSnapshot(Snapshot(pages), "catalogue_start");
+    ToList("start_kolekcja_parter");
+    EXPECT_EQ(window->ListMode(), TiListMode::Selection);
+    EXPECT_EQ(Part<TiEffectText>(*window, "spis_tytul")->Text(), "Domy Parterowe");
+    ASSERT_FALSE(window->CatalogueList().empty());
+    for (const TiProjekt* p : window->CatalogueList())
+        EXPECT_TRUE(p->InCollection(1));
 }

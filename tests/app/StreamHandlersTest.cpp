@@ -78,11 +78,10 @@ TEST_F(TitleTest, TheStreamNamesOnlyHandlersThatExistAndEveryHandlerIsNamed)
 
     // Handlers for content that other editions bring (edition 4's menu and
     // start page) are the only ones the stream may leave out.
-    // The catalogue also publishes three handlers that no component binds,
-    // and the estate's category buttons (with the estate's pages) bind one more.
+    // The catalogue also publishes three handlers that no component binds.
     const std::set<std::string> otherEditions = {"menu_fenwary_show_before", "fenwary_start_show_after",
-                                                 "spis_kolekcja_click",      "spis_wyszukiwanie_click",
-                                                 "wyszukiwanie_radio_click", "projekty_kategoria_press"};
+                                                 "spis_kolekcja_click", "spis_wyszukiwanie_click",
+                                                 "wyszukiwanie_radio_click"};
     window->Free();
     for (const std::string& handler : TiFormaTitle::HandlerNames()) {
         if (!otherEditions.count(handler)) {
