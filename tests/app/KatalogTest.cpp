@@ -221,14 +221,16 @@ TEST_F(KatalogTest, ListsPagesLayoutsFiltersSearchFavouritesAndDesignPages)
     ToList("spis_notes_przycisk");
     EXPECT_TRUE(Part<TControl>(*window, "spis_nic_ulubione")->Visible());
     ToList("header_menu_projekty");
-    Click("spis_projekt2_ulubione");
-    RunFor(200);
-    Click("spis_projekt4_ulubione");
-    RunFor(200);
-    Click("spis_projekt3_ulubione");
-    RunFor(200);
-    Click("spis_projekt2_ulubione");
-    RunFor(200);
+    // (Clicks apart by more than the double-click time.)
+    const auto toggle = [&](int slot, size_t favourites) {
+        Click("spis_projekt" + std::to_string(slot) + "_ulubione");
+        EXPECT_TRUE(RunUntil([&] { return window->Favourites().List().size() == favourites; }, kPatience)) << slot;
+        RunFor(600);
+    };
+    toggle(2, 1);
+    toggle(4, 2);
+    toggle(3, 3);
+    toggle(2, 2);
     ASSERT_EQ(window->Favourites().List().size(), 2u);
     EXPECT_EQ(window->Favourites().List()[0], projekty.Projekty[3].get());
     EXPECT_EQ(window->Favourites().List()[1], projekty.Projekty[2].get());
