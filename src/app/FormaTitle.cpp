@@ -14,6 +14,7 @@ struct TTitleHandlers {
         TiFormaHints::AddHandlers(list);
         TiFormaTexts::AddHandlers(list);
         TiFormaScenes::AddHandlers(list);
+        TiFormaKatalog::AddHandlers(list);
     }
 };
 
@@ -38,7 +39,8 @@ const std::vector<std::string>& TiFormaTitle::HandlerNames()
 
 TiFormaTitle::TiFormaTitle(TComponent* owner)
     : TiForma(owner), TiFormaShell(*this, *this), TiFormaHints(static_cast<TiForma&>(*this)), TiFormaTexts(*this, *this),
-      TiFormaScenes(static_cast<TiForma&>(*this))
+      TiFormaScenes(static_cast<TiForma&>(*this)),
+      TiFormaKatalog(*this, *this, *this)
 {
     // Narration lowers the music; each narration's end sets it back.
     OnNarration = [this] { MusicVolume(false); };
@@ -52,6 +54,7 @@ void TiFormaTitle::PrepareContent(TiProgress& progress)
     StartSceneEngine();
     RememberPages();
     PrepareShell(progress);
+    PrepareKatalog();
 }
 
 void TiFormaTitle::LayoutContent()

@@ -7,8 +7,11 @@
 //   TiFormaHints   the help hints and their narration
 //   TiFormaTexts   the guide's text pages, the advice section, paged pages
 //   TiFormaScenes  the pages the scene director draws, and its scenes' buttons
+//   TiFormaKatalog the catalogue of house designs: lists, search, favourites,
+//                  the design pages
 
 #include "app/FormaHints.h"
+#include "app/FormaKatalog.h"
 #include "app/FormaScenes.h"
 #include "app/FormaShell.h"
 #include "app/FormaTexts.h"
@@ -17,8 +20,12 @@
 #include <string>
 #include <vector>
 
-class TiFormaTitle : public TiForma, public TiFormaShell, public TiFormaHints, public TiFormaTexts,
-                     public TiFormaScenes {
+class TiFormaTitle : public TiForma,
+                     public TiFormaShell,
+                     public TiFormaHints,
+                     public TiFormaTexts,
+                     public TiFormaScenes,
+                     public TiFormaKatalog {
     HEARTH_CLASS(TiFormaTitle, TiForma)
     explicit TiFormaTitle(TComponent* owner);
     ~TiFormaTitle() override;
