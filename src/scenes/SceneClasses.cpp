@@ -6,8 +6,9 @@
 #include "scenes/iFills.h"
 #include "scenes/iItems.h"
 #include "scenes/iScenes.h"
+#include "scenes/iVideoItems.h"
 
 void RegisterSceneClasses()
 {
-    RegisterClasses<TiDirector, TiScene, TiLayer, TiItem, TiItemFill, TiDisplay>();
+    RegisterClasses<TiDirector, TiScene, TiLayer, TiItem, TiItemFill, TiDisplay, TiVideo>();
 }
