@@ -97,9 +97,11 @@ private:
             PlanStream(line);
         else if (line.Kind == "copy")
             PlanCopy(line);
+        else if (line.Kind == "film")
+            PlanFilmLine(line, language, planner_);
         else
             throw ETitleError(line.Where + ": no kind \"" + line.Kind +
-                              "\" (picture, strip, language, sound, music, font, stream, copy)");
+                              "\" (picture, strip, language, sound, music, font, stream, copy, film)");
     }
 
     void PlanLanguage(const TRecipeLine& line)

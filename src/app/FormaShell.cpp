@@ -591,6 +591,7 @@ void TiFormaShell::page_show_before(TiPage*)
 
 void TiFormaShell::page_hide_before(TiPage*)
 {
+    CloseFilmView();
     if (hints_.HintsEnabled())
         hints_.StopHints();
 }

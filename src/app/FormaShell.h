@@ -67,6 +67,10 @@ public:
     void EjectFlyingGroups(TiPage* page);
     // The page on screen, or the one being entered.
     TiPage* PageOnScreen() const;
+    // The edition's films folder for the language ("" when it has none).
+    const std::string& FilmsFolder() const { return filmsFolder_; }
+    // Closes the film view when one is open (the films part's).
+    virtual void CloseFilmView() {}
 
     // --- Handlers ---
 

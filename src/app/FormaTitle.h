@@ -6,7 +6,9 @@
 //   TiFormaShell   the frame: header, menus, navigation, music, exit, credits
 //   TiFormaHints   the help hints and their narration
 //   TiFormaTexts   the guide's text pages, the advice section, paged pages
+//   TiFormaFilms   films in the small film display
 
+#include "app/FormaFilms.h"
 #include "app/FormaHints.h"
 #include "app/FormaShell.h"
 #include "app/FormaTexts.h"
@@ -15,7 +17,7 @@
 #include <string>
 #include <vector>
 
-class TiFormaTitle : public TiForma, public TiFormaShell, public TiFormaHints, public TiFormaTexts {
+class TiFormaTitle : public TiForma, public TiFormaShell, public TiFormaHints, public TiFormaTexts, public TiFormaFilms {
     HEARTH_CLASS(TiFormaTitle, TiForma)
     explicit TiFormaTitle(TComponent* owner);
     ~TiFormaTitle() override;
@@ -25,6 +27,8 @@ class TiFormaTitle : public TiForma, public TiFormaShell, public TiFormaHints, p
 
     void PrepareContent(TiProgress& progress) override;
     void LayoutContent() override;
+
+    void CloseFilmView() override { FilmStop(); }
 
 protected:
     void LinkLanguagePages() override;
