@@ -6,9 +6,10 @@
 #include "scenes/iFills.h"
 #include "scenes/iItems.h"
 #include "scenes/iScenes.h"
+#include "scenes/iTexts.h"
 #include "scenes/iVideoItems.h"
 
 void RegisterSceneClasses()
 {
-    RegisterClasses<TiDirector, TiScene, TiLayer, TiItem, TiItemFill, TiDisplay, TiVideo>();
+    RegisterClasses<TiDirector, TiScene, TiLayer, TiItem, TiItemFill, TiDisplay, TiText, TiVideo>();
 }
