@@ -6,11 +6,12 @@
 #include "scenes/iFills.h"
 #include "scenes/iItems.h"
 #include "scenes/iScenes.h"
+#include "scenes/iMaps.h"
 #include "scenes/iScrollers.h"
 #include "scenes/iTexts.h"
 #include "scenes/iVideoItems.h"
 
 void RegisterSceneClasses()
 {
-    RegisterClasses<TiDirector, TiScene, TiLayer, TiItem, TiItemFill, TiDisplay, TiText, TiScroller, TiVideo>();
+    RegisterClasses<TiDirector, TiScene, TiLayer, TiItem, TiItemFill, TiDisplay, TiText, TiScroller, TiMap, TiVideo>();
 }
