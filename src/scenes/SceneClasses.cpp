@@ -7,11 +7,12 @@
 #include "scenes/iItems.h"
 #include "scenes/iScenes.h"
 #include "scenes/iMaps.h"
+#include "scenes/iRulers.h"
 #include "scenes/iScrollers.h"
 #include "scenes/iTexts.h"
 #include "scenes/iVideoItems.h"
 
 void RegisterSceneClasses()
 {
-    RegisterClasses<TiDirector, TiScene, TiLayer, TiItem, TiItemFill, TiDisplay, TiText, TiScroller, TiMap, TiVideo>();
+    RegisterClasses<TiDirector, TiScene, TiLayer, TiItem, TiItemFill, TiDisplay, TiText, TiScroller, TiRuler, TiMap, TiVideo>();
 }
