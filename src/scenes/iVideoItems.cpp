@@ -140,12 +140,6 @@ TiPointReal TiVideo::NaturalSize() const
     return MakePointReal(decoder_.VideoSizeX(), decoder_.VideoSizeY());
 }
 
-void TiVideo::BoundsUpdate()
-{
-    // The base takes the film's size while ViewSizeAuto is on.
-    TiItem::BoundsUpdate();
-}
-
 // --- Playing ---
 
 void TiVideo::SetVideoPlay(bool play)

@@ -60,12 +60,12 @@ class TiVideo : public TiItem {
     bool DoPrepareOn() override;
     void DoPrepareOff() override;
     void DoActivate(bool active) override;
-    void BoundsUpdate() override;
     void DoFramePrepare(double seconds) override;
     void DoFrameRender() override;
     bool DoFrameIdle(TiCounter& counter) override;
 
 protected:
+    // The film's size, taken while ViewSizeAuto is on.
     TiPointReal NaturalSize() const override;
 
 private:
