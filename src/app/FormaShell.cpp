@@ -481,7 +481,8 @@ void TiFormaShell::EjectFlyingGroups(TiPage* page)
 void TiFormaShell::header_exit_click(TObject*)
 {
     hints_.StopHints();
-    // (The films' check timer and the film view belong to the films' part.)
+    // (The films' check timer belongs to the films' part.)
+    CloseFilmView();
     if (auto* group = Part<TControl>("finish_okno_grupa"))
         group->Show();
     HideWindowedControls();
