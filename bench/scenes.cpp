@@ -13,7 +13,14 @@
 //     buttons); "spread": a 6 x 5 grid over the whole frame;
 //   - hit testing: one mouse move over a scene of 200 items in 10 layers
 //     (target 20 us; the pointer moves between two items, so every move
-//     leaves one and enters another).
+//     leaves one and enters another);
+//   - a film: an 800 x 600 MPEG-4 film of 10 seconds with its soundtrack,
+//     10 buttons over it, played in real time to its end (frames every 40
+//     ms, decoding ahead in the idle time between them, the silent device
+//     taking the soundtrack as the clock goes): "cpu_percent" is processor
+//     time over the film's time (target 25 % of one core) and
+//     "drift_frames" the largest distance between the picture and the
+//     soundtrack heard (target one frame).
 //
 //   scripts/bench.sh scenes
 //
@@ -29,6 +36,14 @@
 #include "scenes/iGalleries.h"
 #include "scenes/iItems.h"
 #include "scenes/iScenes.h"
+#include "scenes/iVideoItems.h"
+#include "media/VideoCodecLibrary.h"
+#include "media/VideoContainer.h"
+#include "media/iMixers.h"
+#include "media/iXvid.h"
+#include "platform/SoundDeviceSilent.h"
+#include "core/Files.h"
+#include "resources/iFilers.h"
 
 #include "DataFolder.h"
 
@@ -43,6 +58,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -356,6 +372,160 @@ void BM_HitTestMove(benchmark::State& state)
     }
 }
 
+// --- The film ---
+
+constexpr int filmFrames = 250;
+constexpr double filmFPS = 25;
+
+// A frame of smooth gradients and a moving disc, the kind of picture an
+// MPEG-4 encoder keeps close to the source.
+std::unique_ptr<TiBitmap> FilmFrame(int frame)
+{
+    auto picture = std::make_unique<TiBitmap>();
+    picture->SetStyle(ibColor24);
+    picture->SetSize(frameWidth, frameHeight);
+    const double cx = frameWidth * (0.2 + 0.6 * (frame % 100) / 100.0);
+    for (int32_t y = 0; y < frameHeight; ++y) {
+        uint8_t* row = picture->ScanLine(y);
+        for (int32_t x = 0; x < frameWidth; ++x) {
+            const double spot = 90.0 * std::exp(-(std::pow(x - cx, 2) + std::pow(y - 300.0, 2)) / 8000.0);
+            row[x * 3 + 0] = uint8_t(50 + 120.0 * x / frameWidth);
+            row[x * 3 + 1] = uint8_t(60 + 100.0 * y / frameHeight + spot);
+            row[x * 3 + 2] = uint8_t(120 + 60.0 * std::sin((x + 4.0 * frame) / 30.0));
+        }
+    }
+    return picture;
+}
+
+// A 44.1 kHz 16-bit stereo WAV of a soft tone as long as the film.
+std::string FilmSoundtrack()
+{
+    const uint32_t frames = uint32_t(filmFrames / filmFPS * 44100);
+    std::string data(size_t(frames) * 4, '\0');
+    for (uint32_t i = 0; i < frames; ++i) {
+        const auto level = int16_t(3000 * std::sin(i * 2 * M_PI * 220 / 44100));
+        std::memcpy(&data[size_t(i) * 4], &level, 2);
+        std::memcpy(&data[size_t(i) * 4 + 2], &level, 2);
+    }
+    const auto word = [](uint32_t v, int bytes) { return std::string(reinterpret_cast<const char*>(&v), size_t(bytes)); };
+    return "RIFF" + word(uint32_t(36 + data.size()), 4) + "WAVEfmt " + word(16, 4) + word(1, 2) + word(2, 2) +
+           word(44100, 4) + word(44100 * 4, 4) + word(4, 2) + word(16, 2) + "data" + word(uint32_t(data.size()), 4) +
+           data;
+}
+
+// The film file, written once into the system's temporary folder.
+std::string FilmFile()
+{
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "hearth_bench_film.iv";
+    TiVideoHeader header;
+    header.Width = frameWidth;
+    header.Height = frameHeight;
+    header.FPS = filmFPS;
+    header.Codec = "XVID";
+    header.Soundtrack = FilmSoundtrack();
+    TiVideoCodecXVID codec;
+    codec.SetKeyInterval(50);
+    TMemoryStream stream;
+    TiVideoWriter writer(stream, header, codec);
+    for (int frame = 0; frame < filmFrames; ++frame)
+        writer.AddFrame(*FilmFrame(frame));
+    writer.Finish();
+    stream.SaveToFile(file.string());
+    return file.string();
+}
+
+double ProcessSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+void BM_FilmWithButtons(benchmark::State& state)
+{
+    const std::string file = FilmFile();
+    SetSoundDeviceFactory([] { return std::make_unique<TSilentSoundDevice>(); });
+    TComponent owner(nullptr);
+    auto* mixer = new TiMixer(&owner);
+    mixer->SetEnabled(true);
+    auto& device = dynamic_cast<TSilentSoundDevice&>(mixer->Device());
+    auto* display = new TiDisplay(&owner);
+    display->SetBounds(0, 0, frameWidth, frameHeight);
+    auto* director = new TiDirector(&owner);
+    director->SetFramePlay(false);
+    director->SetFrameInterval(1000 / filmFPS);
+    director->SetFrameRenderer(TiDirectorRenderer::irBitmapX);
+    director->SetFrameWidth(frameWidth);
+    director->SetFrameHeight(frameHeight);
+    director->SetDisplay(display);
+    director->SetMixer(mixer);
+    director->Filer()->SetPath(TitlePath(std::filesystem::path(file).parent_path().string()));
+    auto* scene = new TiScene(&owner);
+    scene->SetDirector(director);
+    auto* layer = new TiLayer(&owner);
+    layer->SetScene(scene);
+    auto* video = new TiVideo(&owner);
+    video->SetViewSizeAuto(true);
+    video->SetVideoFile(std::filesystem::path(file).filename().string());
+    video->SetLayer(layer);
+    int ended = 0;
+    video->OnVideoEnd = TNotifyEvent([&](TObject*) { ++ended; });
+    // Ten buttons over the film, blended by their alpha as drawn buttons are.
+    auto* buttons = new TiLayer(&owner);
+    buttons->SetDepth(1);
+    buttons->SetScene(scene);
+    for (int i = 0; i < 10; ++i) {
+        auto* button = new TiItemFill(&owner);
+        button->SetViewPositionX(20 + (i % 5) * 156);
+        button->SetViewPositionY(i < 5 ? 20 : 540);
+        button->SetViewSizeX(140);
+        button->SetViewSizeY(40);
+        button->Graphic().SetFillStyle(TiGraphicFillStyle::idBlend);
+        button->Graphic().SetSize(140, 40);
+        button->SetLayer(buttons);
+        if (TiBitmap* image = button->Graphic().Image())
+            Randomise(*image, unsigned(i + 7));
+    }
+    director->SetSceneStart(scene);
+    director->DirectorStart();
+    if (!video->Prepared()) {
+        state.SkipWithError("the film does not open (is link2.i in the data folder?)");
+        return;
+    }
+
+    const double interval = 1 / filmFPS;
+    const int samplesPerFrame = int(44100 * interval);
+    double drift = 0;
+    double cpu = 0;
+    double wall = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessSeconds();
+        for (int frame = 1; ended == 0 && frame < filmFrames * 2; ++frame) {
+            // The device plays on as the clock goes; the mixer refills it.
+            device.Render(samplesPerFrame);
+            UpdateAllMixers();
+            director->FrameStep();
+            if (video->Sound() && video->Sound()->Playing())
+                drift = std::max(drift, std::abs(video->VideoTime() - video->Sound()->PositionTime()));
+            // Decoding ahead until the next frame is due, then waiting for it.
+            const auto due = start + std::chrono::duration<double>(frame * interval);
+            TiCounter counter;
+            counter.Target = std::chrono::duration<double>(due - std::chrono::steady_clock::now()).count();
+            director->FrameIdle(counter);
+            std::this_thread::sleep_until(due);
+        }
+        cpu = ProcessSeconds() - cpuStart;
+        wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["cpu_percent"] = 100 * cpu / wall;
+    state.counters["drift_frames"] = drift * filmFPS;
+    state.counters["drift_ms"] = drift * 1000;
+    state.counters["frames"] = video->Decoder().VideoFrameCount();
+    std::filesystem::remove(file);
+    SetSoundDeviceFactory({});
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -365,6 +535,8 @@ int main(int argc, char** argv)
     if (std::filesystem::exists(PixelLibraryPath()))
         LoadPixelLibrary(PixelLibraryPath());
     MemcpySeconds();
+    const std::filesystem::path codecLibrary = std::filesystem::path(PixelLibraryPath()).parent_path().parent_path();
+    LoadCodecLibrary(codecLibrary.string());
     benchmark::RegisterBenchmark("memcpy", BM_Memcpy)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("frame/all_dirty", BM_FrameAllDirty)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("frame/render_only", BM_FrameRender)->Unit(benchmark::kMicrosecond);
@@ -373,6 +545,10 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("frame/animated_fills/band", BM_AnimatedFills, false)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("frame/animated_fills/spread", BM_AnimatedFills, true)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("input/hit_test_move", BM_HitTestMove)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("video/film_800x600_with_10_buttons", BM_FilmWithButtons)
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -105,9 +105,11 @@ private:
             PlanCopy(line);
         else if (line.Kind == "projects")
             PlanProjects(line, language);
+        else if (line.Kind == "film")
+            PlanFilmLine(line, language, planner_);
         else
             throw ETitleError(line.Where + ": no kind \"" + line.Kind +
-                              "\" (picture, strip, language, sound, music, speech, font, stream, copy, projects)");
+                              "\" (picture, strip, language, sound, music, speech, font, stream, copy, projects, film)");
     }
 
     void PlanLanguage(const TRecipeLine& line)

@@ -51,3 +51,5 @@ int WholeNumber(const TRecipeLine& line, const std::string& name, const std::str
 
 // picture and strip lines (ToolTitlePlanPictures.cpp).
 void PlanPictureLine(const TRecipeLine& line, const std::string& language, TTitlePlanner& planner);
+// film lines (ToolTitlePlanFilms.cpp).
+void PlanFilmLine(const TRecipeLine& line, const std::string& language, TTitlePlanner& planner);

@@ -158,20 +158,7 @@ std::unique_ptr<TiBitmap> FramePicture(const TPngPicture& png, bool withTranspar
 
 std::unique_ptr<TiVideoCodec> MakeCodec(const TEncodeRequest& request)
 {
-    std::unique_ptr<TiVideoCodec> codec = RegisterFind(request.Codec).Create();
-    if (auto* xvid = dynamic_cast<TiVideoCodecXVID*>(codec.get())) {
-        if (!CodecLibraryLoaded()) {
-            // The system's xvidcore, which the title's "link2.i" is a copy of.
-            try {
-                LoadCodecLibraryFile(SystemCodecLibraryFile());
-            } catch (const Exception& error) {
-                throw EToolError("the xvidcore library " + SystemCodecLibraryFile() + " cannot be loaded: " +
-                                 error.what());
-            }
-        }
-        xvid->SetKeyInterval(request.KeyInterval);
-    }
-    return codec;
+    return FilmCodec(request.Codec, request.KeyInterval);
 }
 
 int Encode(const ToolArguments& arguments, ToolOutput output)
@@ -262,6 +249,24 @@ int Info(const ToolArguments& arguments, ToolOutput output)
 }
 
 } // namespace
+
+std::unique_ptr<TiVideoCodec> FilmCodec(const std::string& signature, int32_t keyInterval)
+{
+    std::unique_ptr<TiVideoCodec> codec = RegisterFind(signature).Create();
+    if (auto* xvid = dynamic_cast<TiVideoCodecXVID*>(codec.get())) {
+        if (!CodecLibraryLoaded()) {
+            // The system's xvidcore, which the title's "link2.i" is a copy of.
+            try {
+                LoadCodecLibraryFile(SystemCodecLibraryFile());
+            } catch (const Exception& error) {
+                throw EToolError("the xvidcore library " + SystemCodecLibraryFile() + " cannot be loaded: " +
+                                 error.what());
+            }
+        }
+        xvid->SetKeyInterval(keyInterval);
+    }
+    return codec;
+}
 
 int RunVideoCommand(const ToolArguments& arguments, ToolOutput output)
 {

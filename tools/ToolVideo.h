@@ -17,4 +17,14 @@
 
 #include "ToolCommands.h"
 
+#include "media/iVideos.h"
+
+#include <memory>
+#include <string>
+
+// A codec of signature "RGB", "RGBA" or "XVID" ready to encode; XVID loads
+// the system's xvidcore first (EToolError when it cannot) and puts a key
+// frame every keyInterval-th frame.
+std::unique_ptr<TiVideoCodec> FilmCodec(const std::string& signature, int32_t keyInterval);
+
 int RunVideoCommand(const ToolArguments& arguments, ToolOutput output);

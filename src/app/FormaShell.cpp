@@ -524,7 +524,8 @@ void TiFormaShell::EjectFlyingGroups(TiPage* page)
 void TiFormaShell::header_exit_click(TObject*)
 {
     hints_.StopHints();
-    // (The films' check timer and the film view belong to the films' part.)
+    // (The films' check timer belongs to the films' part.)
+    CloseFilmView();
     CloseWindows(false);
     if (auto* group = Part<TControl>("finish_okno_grupa"))
         group->Show();
@@ -635,6 +636,7 @@ void TiFormaShell::page_show_before(TiPage*)
 
 void TiFormaShell::page_hide_before(TiPage*)
 {
+    CloseFilmView();
     if (hints_.HintsEnabled())
         hints_.StopHints();
 }

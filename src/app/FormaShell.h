@@ -73,6 +73,10 @@ public:
     // the balloons placed after it did.
     void AttachMarker(TControl* control, TControl* marker);
     void PlaceMarkers();
+    // The edition's films folder for the language ("" when it has none).
+    const std::string& FilmsFolder() const { return filmsFolder_; }
+    // Closes the film view when one is open (the films part's).
+    virtual void CloseFilmView() {}
 
     // --- Handlers ---
 

@@ -15,6 +15,7 @@ struct TTitleHandlers {
         TiFormaTexts::AddHandlers(list);
         TiFormaScenes::AddHandlers(list);
         TiFormaKatalog::AddHandlers(list);
+        TiFormaFilms::AddHandlers(list);
     }
 };
 
@@ -40,7 +41,8 @@ const std::vector<std::string>& TiFormaTitle::HandlerNames()
 TiFormaTitle::TiFormaTitle(TComponent* owner)
     : TiForma(owner), TiFormaShell(*this, *this), TiFormaHints(static_cast<TiForma&>(*this)), TiFormaTexts(*this, *this),
       TiFormaScenes(static_cast<TiForma&>(*this)),
-      TiFormaKatalog(*this, *this, *this)
+      TiFormaKatalog(*this, *this, *this),
+      TiFormaFilms(*this, *this)
 {
     // Narration lowers the music; each narration's end sets it back.
     OnNarration = [this] { MusicVolume(false); };

@@ -9,7 +9,9 @@
 //   TiFormaScenes  the pages the scene director draws, and its scenes' buttons
 //   TiFormaKatalog the catalogue of house designs: lists, search, favourites,
 //                  the design pages
+//   TiFormaFilms   films in the small film display
 
+#include "app/FormaFilms.h"
 #include "app/FormaHints.h"
 #include "app/FormaKatalog.h"
 #include "app/FormaScenes.h"
@@ -25,7 +27,8 @@ class TiFormaTitle : public TiForma,
                      public TiFormaHints,
                      public TiFormaTexts,
                      public TiFormaScenes,
-                     public TiFormaKatalog {
+                     public TiFormaKatalog,
+                     public TiFormaFilms {
     HEARTH_CLASS(TiFormaTitle, TiForma)
     explicit TiFormaTitle(TComponent* owner);
     ~TiFormaTitle() override;
@@ -35,6 +38,8 @@ class TiFormaTitle : public TiForma,
 
     void PrepareContent(TiProgress& progress) override;
     void LayoutContent() override;
+
+    void CloseFilmView() override { FilmStop(); }
 
 protected:
     void LinkLanguagePages() override;

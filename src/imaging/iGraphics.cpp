@@ -403,10 +403,16 @@ bool TiGraphic::Load()
 
 std::unique_ptr<TiBitmap> TiGraphic::Decode(const std::string& name, TiBitmapStorage storage, TiBitmapStyle style)
 {
-    if (name.empty() || !filer_)
+    return DecodeFilerPicture(filer_, name, storage, style);
+}
+
+std::unique_ptr<TiBitmap> DecodeFilerPicture(TiFiler* filer, const std::string& name, TiBitmapStorage storage,
+                                             TiBitmapStyle style)
+{
+    if (name.empty() || !filer)
         return nullptr;
     // The file's bytes are needed only while the picture decodes.
-    std::unique_ptr<TiFilerItem> item(filer_->Add(name));
+    std::unique_ptr<TiFilerItem> item(filer->Add(name));
     if (!item->Acquire())
         return nullptr;
     auto bitmap = std::make_unique<TiBitmap>();

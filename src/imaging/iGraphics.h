@@ -277,6 +277,11 @@ private:
     bool flipOnLoad_ = false;
 };
 
+// The picture of a file of filer, decoded into storage and converted to
+// style; null when there is no such file or it cannot be decoded.
+std::unique_ptr<TiBitmap> DecodeFilerPicture(TiFiler* filer, const std::string& name, TiBitmapStorage storage,
+                                             TiBitmapStyle style);
+
 // The same graphic with its settings published for component streams.
 class TiGraphicPublic : public TiGraphic {
     HEARTH_CLASS(TiGraphicPublic, TiGraphic)

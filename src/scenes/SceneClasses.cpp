@@ -12,10 +12,16 @@
 #include "scenes/iItems.h"
 #include "scenes/iPanels.h"
 #include "scenes/iScenes.h"
+#include "scenes/iMaps.h"
+#include "scenes/iRulers.h"
+#include "scenes/iScrollers.h"
+#include "scenes/iTexts.h"
+#include "scenes/iVideoItems.h"
 
 void RegisterSceneClasses()
 {
     RegisterClasses<TiDirector, TiScene, TiLayer, TiItem, TiDisplay, TiGallery, TiGalleryGraphic>();
     // The item classes, in the order of the program's list of items.
-    RegisterClasses<TiItemFill, TiAnimation, TiItemPanel, TiItemImages, TiButtonColor, TiButtonFill>();
+    RegisterClasses<TiItemFill, TiAnimation, TiItemPanel, TiItemImages, TiButtonColor, TiButtonFill, TiText, TiScroller,
+                    TiRuler, TiMap, TiVideo>();
 }

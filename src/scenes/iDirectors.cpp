@@ -39,14 +39,23 @@ double RoundEven(double value)
 
 } // namespace
 
+std::string FixedText(double value, int decimals)
+{
+    long long scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    const long long units = static_cast<long long>(RoundEven(value * double(scale)));
+    std::string digits = std::to_string(units < 0 ? -units : units);
+    while (digits.size() < size_t(decimals) + 1)
+        digits.insert(digits.begin(), '0');
+    if (decimals > 0)
+        digits.insert(digits.end() - decimals, '.');
+    return units < 0 ? "-" + digits : digits;
+}
+
 std::string FrameRateText(double rate)
 {
-    const long long hundredths = static_cast<long long>(RoundEven(rate * 100));
-    std::string digits = std::to_string(hundredths < 0 ? -hundredths : hundredths);
-    while (digits.size() < 3)
-        digits.insert(digits.begin(), '0');
-    digits.insert(digits.end() - 2, '.');
-    return hundredths < 0 ? "-" + digits : digits;
+    return FixedText(rate, 2);
 }
 
 // --- Class ---

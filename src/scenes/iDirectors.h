@@ -55,6 +55,9 @@ constexpr int16_t kBusyCursor = 1120;
 // A frame rate as the display writes it: two decimals, at least one digit
 // before the point ("24.93", "0.50").
 std::string FrameRateText(double rate);
+// value with decimals digits after the point (rounded half to even) and at
+// least one before it.
+std::string FixedText(double value, int decimals);
 
 class TiDirector : public TComponent, public TFormSceneDirector {
     HEARTH_CLASS(TiDirector, TComponent)

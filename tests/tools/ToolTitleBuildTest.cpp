@@ -1,6 +1,7 @@
 #include "ToolCommands.h"
 #include "core/LanguageTables.h"
 #include "core/Streams.h"
+#include "media/iVideos.h"
 #include "resources/iStorages.h"
 #include "stream/StreamConversions.h"
 #include "support/OffscreenApplication.h"
@@ -200,6 +201,37 @@ TEST_F(ToolTitleBuildTest, TheSameSourcesGiveTheSameBytes)
             << name;
 }
 
+TEST_F(ToolTitleBuildTest, AFilmIsItsDrawingFrameByFrameWithItsScoreAsSoundtrack)
+{
+    // The rectangle's width grows with the frame: 2, 4, 6 pixels.
+    Write("art/film.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"4\">"
+                          "<rect width=\"8\" height=\"4\" fill=\"#000000\"/>"
+                          "<rect width=\"{{= 2 * (frame + 1)}}\" height=\"4\" fill=\"{{ink}}\"/></svg>");
+    Write("music/tune.txt", "tempo 120\nmeter 4\nbars 1\ninstrument keys harmonics=1 attack=0.01 decay=0.5 "
+                            "sustain=0 release=0.2 gain=0.2\ntrack keys | C4 4 |\n");
+    Write("recipes/title.txt", cRecipe + "folder\nfilm i\\x.iv art/film.svg frames=3 fps=12 codec=rgb music=music/tune.txt\n");
+    const TToolRun run = Build();
+    ASSERT_EQ(run.Code, 0) << run.Err;
+    TMemoryStream film(Output("i/x.iv"));
+    TiVideoDecoder decoder;
+    decoder.SetStream(&film);
+    decoder.Open();
+    EXPECT_EQ(decoder.VideoFrameCount(), 3);
+    EXPECT_DOUBLE_EQ(decoder.VideoFPS(), 12);
+    EXPECT_EQ(decoder.VideoSizeX(), 8);
+    EXPECT_EQ(decoder.VideoSizeY(), 4);
+    ASSERT_NE(decoder.Soundtrack(), nullptr);
+    EXPECT_GT(decoder.Soundtrack()->Size(), 1000) << "the score as MP3";
+    for (int frame = 0; frame < 3; ++frame) {
+        decoder.SetVideoFrame(frame);
+        const TiBitmap* picture = decoder.CurrentPicture();
+        ASSERT_NE(picture, nullptr);
+        // ink (#2F3A44) up to the frame's width, black after it.
+        EXPECT_EQ(picture->GetPixel(2 * frame + 1, 1) & 0xFFFFFF, 0x2F3A44u) << frame;
+        EXPECT_EQ(picture->GetPixel(2 * frame + 2, 1) & 0xFFFFFF, 0u) << frame;
+    }
+}
+
 TEST_F(ToolTitleBuildTest, FaultsInTheSourcesNameTheirPlaceAndStopTheBuild)
 {
     const struct {
@@ -207,7 +239,7 @@ TEST_F(ToolTitleBuildTest, FaultsInTheSourcesNameTheirPlaceAndStopTheBuild)
         std::string Error;
     } cases[] = {
         {"drawing i\\a.png art/sign.svg",
-         "recipes/title.txt:12: no kind \"drawing\" (picture, strip, language, sound, music, speech, font, stream, copy, projects)"},
+         "recipes/title.txt:12: no kind \"drawing\" (picture, strip, language, sound, music, speech, font, stream, copy, projects, film)"},
         {"copy i\\Info.txt notes/info.txt",
          "recipes/title.txt:12: \"i\\Info.txt\" is not a data-folder name (lower-case ASCII letters, digits, \"_\", "
          "\"-\", \".\" and \"#\", folders separated by \"\\\")"},
@@ -224,6 +256,8 @@ TEST_F(ToolTitleBuildTest, FaultsInTheSourcesNameTheirPlaceAndStopTheBuild)
         {"speech i\\x.mp3 title", "recipes/title.txt:12: a narration is spoken in every language: its name needs a \"~\""},
         {"speech i\\~\\x.mp3 title speed=500", "recipes/title.txt:12 (pl): speed must be 80 to 450 words a minute and pitch 0 to 99"},
         {"speech i\\~\\x.mp3 lektor_none", "recipes/title.txt:12 (pl): no language text \"lektor_none\""},
+        {"film i\\x.iv art/button.svg fps=25", "recipes/title.txt:12: a film needs frames=N and fps=F"},
+        {"film i\\x.iv art/button.svg frames=3 fps=25 codec=mpeg2", "recipes/title.txt:12: codec is xvid (the default) or rgb"},
     };
     for (const auto& item : cases) {
         Write("recipes/title.txt", cRecipe + item.Line + "\n");
