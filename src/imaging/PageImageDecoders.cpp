@@ -60,6 +60,39 @@ TiPageDecoder Through(void (*read)(TiBitmap& bitmap, TStream& stream))
     };
 }
 
+// JPEG rows go straight to the buffer's memory (or the image's own), bottom
+// row first, each padded with zeros to 4 bytes: no picture in between.
+class TPageJpegRows : public TiJpegRows {
+public:
+    explicit TPageJpegRows(TiDecodedImage& image) : image_(image) {}
+    void Begin(int32_t width, int32_t height, bool gray) override
+    {
+        pixelBytes_ = size_t(width) * (gray ? 1 : 3);
+        rowBytes_ = size_t(RowBytes(width, gray ? 8 : 24));
+        height_ = height;
+        rows_ = image_.RowsFor(width, height, gray ? 8 : 24, rowBytes_ * size_t(height));
+    }
+    uint8_t* Row(int32_t y) override
+    {
+        uint8_t* row = rows_ + rowBytes_ * size_t(height_ - 1 - y);
+        std::memset(row + pixelBytes_, 0, rowBytes_ - pixelBytes_);
+        return row;
+    }
+
+private:
+    TiDecodedImage& image_;
+    uint8_t* rows_ = nullptr;
+    size_t pixelBytes_ = 0;
+    size_t rowBytes_ = 0;
+    int32_t height_ = 0;
+};
+
+void DecodePageJPG(TStream& stream, TiDecodedImage& image)
+{
+    TPageJpegRows rows(image);
+    DecodeJPG(rows, stream);
+}
+
 void ReadPNG(TiBitmap& bitmap, TStream& stream)
 {
     TiPNGOptions options;
@@ -85,7 +118,7 @@ const TPageReader PageReaders[] = {
 void RegisterPageImageDecoders()
 {
     for (const TPageReader& reader : PageReaders)
-        RegisterPageDecoder(reader.Extension, Through(reader.Read));
+        RegisterPageDecoder(reader.Extension, reader.Read == LoadJPG ? TiPageDecoder(DecodePageJPG) : Through(reader.Read));
 }
 
 const std::vector<std::string>& PageImageExtensions()

@@ -108,7 +108,7 @@ public:
     std::string Message() const { return errors_.message; }
 
     // Runs the library; a library error jumps out of here to the setjmp.
-    void Decode(TiBitmap& bitmap)
+    void Decode(TiJpegRows& rows)
     {
         Create();
         jpeg_read_header(&info_, TRUE);
@@ -118,10 +118,10 @@ public:
         jpeg_start_decompress(&info_);
         if (info_.output_components != 1 && info_.output_components != 3)
             throw Exception("jpg - invalid number of samples");
-        ResetBitmap(bitmap, info_.output_components == 1 ? ibGray8 : ibColor24,
-                    static_cast<int32_t>(info_.output_width), static_cast<int32_t>(info_.output_height));
+        rows.Begin(static_cast<int32_t>(info_.output_width), static_cast<int32_t>(info_.output_height),
+                   info_.output_components == 1);
         while (info_.output_scanline < info_.output_height) {
-            JSAMPROW row = bitmap.ScanLine(static_cast<int32_t>(info_.output_scanline));
+            JSAMPROW row = rows.Row(static_cast<int32_t>(info_.output_scanline));
             jpeg_read_scanlines(&info_, &row, 1);
         }
         jpeg_finish_decompress(&info_);
@@ -163,10 +163,27 @@ private:
 
 } // namespace
 
-void LoadJPG(TiBitmap& bitmap, TStream& stream)
+void DecodeJPG(TiJpegRows& rows, TStream& stream)
 {
     TJpegDecoder decoder(stream);
     if (setjmp(decoder.Jump()))
         throw Exception("jpg - " + decoder.Message());
-    decoder.Decode(bitmap);
+    decoder.Decode(rows);
+}
+
+void LoadJPG(TiBitmap& bitmap, TStream& stream)
+{
+    class TBitmapRows : public TiJpegRows {
+    public:
+        explicit TBitmapRows(TiBitmap& bitmap) : bitmap_(bitmap) {}
+        void Begin(int32_t width, int32_t height, bool gray) override
+        {
+            ResetBitmap(bitmap_, gray ? ibGray8 : ibColor24, width, height);
+        }
+        uint8_t* Row(int32_t y) override { return bitmap_.ScanLine(y); }
+
+    private:
+        TiBitmap& bitmap_;
+    } rows(bitmap);
+    DecodeJPG(rows, stream);
 }

@@ -10,5 +10,17 @@
 class TiBitmap;
 class TStream;
 
+// Where a decode puts its pixels. Begin learns the picture's size and its
+// form (gray: one byte a pixel, else blue, green, red) before any row is
+// written; Row(y) is the memory of row y, counted from the top.
+class TiJpegRows {
+public:
+    virtual ~TiJpegRows() = default;
+    virtual void Begin(int32_t width, int32_t height, bool gray) = 0;
+    virtual uint8_t* Row(int32_t y) = 0;
+};
+
 // Decodes the picture starting at the stream's position.
 void LoadJPG(TiBitmap& bitmap, TStream& stream);
+// The same decode into memory the caller chooses.
+void DecodeJPG(TiJpegRows& rows, TStream& stream);

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include <tiff.h>
 
 namespace {
@@ -102,6 +105,34 @@ TEST_F(PageDecoding, APictureTakesTheBufferOverAndADamagedOneLeavesItAlone)
     EXPECT_NE(LoadError(buffer, damaged, "c.png"), "");
     EXPECT_EQ(buffer.Width(), 3);
     EXPECT_EQ(Pixel(buffer, 2, 0), (std::vector<int> {9, 8, 7}));
+}
+
+TEST_F(PageDecoding, JPEGRowsLandBottomUpWithZeroPadding)
+{
+    // 5 pixels a row leave one padding byte in a 24-bit buffer; the top
+    // eight rows are one colour, the bottom eight another (whole JPEG blocks,
+    // so the colours stay apart).
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 5; ++x)
+            pixels.insert(pixels.end(), {uint8_t(y < 8 ? 200 : 20), 60, uint8_t(y < 8 ? 30 : 220)});
+    TiBitmap24 buffer;
+    buffer.SetSize(5, 16);
+    std::memset(buffer.Bits(), 0xFF, 16 * 16); // the rows land in this memory
+    ASSERT_EQ(LoadError(buffer, WriteJPEG(5, 16, 3, pixels), "photo.jpg"), "");
+    ASSERT_EQ(buffer.Width(), 5);
+    ASSERT_EQ(buffer.Height(), 16);
+    const auto near = [](std::vector<int> got, std::vector<int> want) {
+        for (size_t i = 0; i < want.size(); ++i)
+            if (std::abs(got[i] - want[i]) > 6)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(near(Pixel(buffer, 4, 0), {30, 60, 200})) << "top row, blue green red";
+    EXPECT_TRUE(near(Pixel(buffer, 0, 15), {220, 60, 20})) << "bottom row";
+    EXPECT_TRUE(near({buffer.Bits()[0], buffer.Bits()[1], buffer.Bits()[2]}, {220, 60, 20})) << "the bottom row first in memory";
+    for (int row = 0; row < 16; ++row)
+        EXPECT_EQ(buffer.Bits()[row * 16 + 15], 0) << "padding of row " << row;
 }
 
 TEST_F(PageDecoding, TheOtherFormatsThroughTheSameReaders)
