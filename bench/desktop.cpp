@@ -11,7 +11,9 @@
 //   - SlideShow: the gallery page with its slide show turning;
 //   - SceneTimer: an idle scene timer at 40 ms (nothing to draw);
 //   - SceneDirector: the scene director's frames at 40 ms with nothing to
-//     draw (the title has no moving scene yet).
+//     draw;
+//   - SceneAnimation: the scene page with its start scene: the house rising
+//     in its panel, drawn and presented at the director's 40 ms.
 // On a still page the page director rests (no ticks), so the beats of the
 // page director are measured with the slide show, whose transitions are
 // its rules.
@@ -246,6 +248,13 @@ void SceneDirector(benchmark::State& state)
     director->SetFramePlay(playing);
 }
 
+void SceneAnimation(benchmark::State& state)
+{
+    bench_title::ShowPage("budowa_scena", "budowa_start_scena");
+    Measure(state, nullptr, 0);
+    bench_title::ShowPage("budowa_start", "header_menu_home");
+}
+
 } // namespace
 
 BENCHMARK(StaticPage)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
@@ -253,6 +262,7 @@ BENCHMARK(StaticPageMusic)->Iterations(1)->UseManualTime()->Unit(benchmark::kSec
 BENCHMARK(SlideShow)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(SceneTimer)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(SceneDirector)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(SceneAnimation)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv)
 {
