@@ -13,6 +13,7 @@ struct TTitleHandlers {
         TiFormaShell::AddHandlers(list);
         TiFormaHints::AddHandlers(list);
         TiFormaTexts::AddHandlers(list);
+        TiFormaCalculators::AddHandlers(list);
     }
 };
 
@@ -36,7 +37,8 @@ const std::vector<std::string>& TiFormaTitle::HandlerNames()
 }
 
 TiFormaTitle::TiFormaTitle(TComponent* owner)
-    : TiForma(owner), TiFormaShell(*this, *this), TiFormaHints(static_cast<TiForma&>(*this)), TiFormaTexts(*this, *this)
+    : TiForma(owner), TiFormaShell(*this, *this), TiFormaHints(static_cast<TiForma&>(*this)), TiFormaTexts(*this, *this),
+      TiFormaCalculators(*this, *this)
 {
     // Narration lowers the music; each narration's end sets it back.
     OnNarration = [this] { MusicVolume(false); };
@@ -49,6 +51,7 @@ void TiFormaTitle::PrepareContent(TiProgress& progress)
     ShowLanguageTexts();
     StartSceneEngine();
     RememberPages();
+    LoadCalculators();
     PrepareShell(progress);
 }
 

@@ -6,7 +6,9 @@
 //   TiFormaShell   the frame: header, menus, navigation, music, exit, credits
 //   TiFormaHints   the help hints and their narration
 //   TiFormaTexts   the guide's text pages, the advice section, paged pages
+//   TiFormaCalculators  the financial and credit calculators
 
+#include "app/FormaCalculators.h"
 #include "app/FormaHints.h"
 #include "app/FormaShell.h"
 #include "app/FormaTexts.h"
@@ -15,7 +17,8 @@
 #include <string>
 #include <vector>
 
-class TiFormaTitle : public TiForma, public TiFormaShell, public TiFormaHints, public TiFormaTexts {
+class TiFormaTitle : public TiForma, public TiFormaShell, public TiFormaHints, public TiFormaTexts,
+                     public TiFormaCalculators {
     HEARTH_CLASS(TiFormaTitle, TiForma)
     explicit TiFormaTitle(TComponent* owner);
     ~TiFormaTitle() override;
