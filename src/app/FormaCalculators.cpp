@@ -97,20 +97,18 @@ TiFormaCalculators::TiFormaCalculators(TiForma& window, TiFormaShell& shell) : w
 
 TiFormaCalculators::~TiFormaCalculators() = default;
 
+// The loading and the note-turning handlers are called from here only: no
+// component of the stream names them.
 void TiFormaCalculators::AddHandlers(TiHandlerList& handlers)
 {
     using C = TiFormaCalculators;
-    handlers.Add("finansowy_load", &C::finansowy_load);
     handlers.Add("finansowy_update", &C::finansowy_update);
     handlers.Add("finansowy_uwagi_focus", &C::finansowy_uwagi_focus);
-    handlers.Add("finansowy_uwagi_show", &C::finansowy_uwagi_show);
     handlers.Add("finansowy_show_before", &C::finansowy_show_before);
     handlers.Add("finansowy_grupa_eject", &C::finansowy_grupa_eject);
     handlers.Add("finansowy_kredytowy_press", &C::finansowy_kredytowy_press);
-    handlers.Add("kredytowy_load", &C::kredytowy_load);
     handlers.Add("kredytowy_update", &C::kredytowy_update);
     handlers.Add("kredytowy_uwagi_focus", &C::kredytowy_uwagi_focus);
-    handlers.Add("kredytowy_uwagi_show", &C::kredytowy_uwagi_show);
     handlers.Add("kredytowy_show_before", &C::kredytowy_show_before);
     handlers.Add("kredytowy_grupa_eject", &C::kredytowy_grupa_eject);
 }

@@ -14,6 +14,7 @@ struct TTitleHandlers {
         TiFormaHints::AddHandlers(list);
         TiFormaTexts::AddHandlers(list);
         TiFormaCalculators::AddHandlers(list);
+        TiFormaLoanTable::AddHandlers(list);
     }
 };
 
@@ -38,7 +39,8 @@ const std::vector<std::string>& TiFormaTitle::HandlerNames()
 
 TiFormaTitle::TiFormaTitle(TComponent* owner)
     : TiForma(owner), TiFormaShell(*this, *this), TiFormaHints(static_cast<TiForma&>(*this)), TiFormaTexts(*this, *this),
-      TiFormaCalculators(*this, *this)
+      TiFormaCalculators(*this, *this),
+      TiFormaLoanTable(*this, *this)
 {
     // Narration lowers the music; each narration's end sets it back.
     OnNarration = [this] { MusicVolume(false); };

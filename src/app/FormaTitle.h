@@ -7,9 +7,11 @@
 //   TiFormaHints   the help hints and their narration
 //   TiFormaTexts   the guide's text pages, the advice section, paged pages
 //   TiFormaCalculators  the financial and credit calculators
+//   TiFormaLoanTable    the comparison of banks' housing loans
 
 #include "app/FormaCalculators.h"
 #include "app/FormaHints.h"
+#include "app/FormaLoanTable.h"
 #include "app/FormaShell.h"
 #include "app/FormaTexts.h"
 #include "windows/forma.h"
@@ -18,7 +20,8 @@
 #include <vector>
 
 class TiFormaTitle : public TiForma, public TiFormaShell, public TiFormaHints, public TiFormaTexts,
-                     public TiFormaCalculators {
+                     public TiFormaCalculators,
+                     public TiFormaLoanTable {
     HEARTH_CLASS(TiFormaTitle, TiForma)
     explicit TiFormaTitle(TComponent* owner);
     ~TiFormaTitle() override;

@@ -184,3 +184,63 @@ TEST_F(CalculatorsTest, InputsAreKeptForTheNextRun)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CalculatorsTest, TheBanksTableFoldsItsColumnsAndScrollsItsPartsTogether)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFinancialCalculator());
+    Go("finansowy_link_kredytowy", "kalkulator_kredytowy");
+    Go("kredytowy_porownanie", "kredyt_porownanie");
+    EXPECT_EQ(Said("okno_text"), CodePageFromUtf8("Porównanie kredytów mieszkaniowych (opracowanie Korvel na podstawie "
+                                                  "witryn internetowych banków - stan na dzień 08.03.2006)"));
+    // Columns of the 187-pixel pictures: 180 wide, each 181 after the last.
+    auto* first = Part<TControl>(*window, "kredyty_01b");
+    auto* second = Part<TControl>(*window, "kredyty_02b");
+    auto* third = Part<TControl>(*window, "kredyty_03b");
+    EXPECT_EQ(first->Left(), 100);
+    EXPECT_EQ(first->Width(), 180);
+    EXPECT_EQ(second->Left(), 281);
+    EXPECT_EQ(third->Left(), 462);
+    EXPECT_EQ(Part<TControl>(*window, "kredyty_02l")->Left(), 284);
+    EXPECT_EQ(Part<TControl>(*window, "kredyty_02h")->Left(), 281);
+    KeepSnapshot(Snapshot(pages), "loan_table");
+
+    // The second bank's header folds its column; the third closes up.
+    Click("kredyty_02h");
+    RunFor(100);
+    EXPECT_EQ(second->Width(), 5);
+    EXPECT_EQ(Part<TControl>(*window, "kredyty_02h")->Width(), 5);
+    EXPECT_FALSE(Part<TControl>(*window, "kredyty_02l")->Visible());
+    EXPECT_EQ(third->Left(), 287);
+    EXPECT_EQ(Part<TControl>(*window, "kredyty_03h")->Left(), 287);
+    // A click on the strip unfolds it again.
+    MouseClick(pages, 283, 50);
+    RunFor(100);
+    EXPECT_EQ(second->Width(), 180);
+    EXPECT_TRUE(Part<TControl>(*window, "kredyty_02l")->Visible());
+    EXPECT_EQ(third->Left(), 462);
+
+    // Dragging the body to the left and up: the headers follow across and
+    // the labels down, and nothing else.
+    auto* header = Part<TControl>(*window, "kredyty_01h");
+    auto* labels = Part<TControl>(*window, "kredyty_etykiety");
+    MousePress(pages, 400, 300);
+    for (int step = 1; step <= 5; ++step)
+        MouseMove(pages, 400 - step * 20, 300 - step * 10, Qt::LeftButton);
+    MouseRelease(pages, 300, 250);
+    RunFor(100);
+    const int dx = first->Left() - 100;
+    const int dy = first->Top() - 76;
+    EXPECT_LT(dx, 0);
+    EXPECT_LT(dy, 0);
+    EXPECT_EQ(header->Left(), 100 + dx);
+    EXPECT_EQ(header->Top(), 35);
+    EXPECT_EQ(labels->Left(), 10);
+    EXPECT_EQ(labels->Top(), 76 + dy);
+
+    // The close button goes back to the credit calculator.
+    Go("okno_zamknij", "kalkulator_kredytowy");
+}
+
+} // namespace
