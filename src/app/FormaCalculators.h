@@ -58,7 +58,8 @@ public:
     void kredytowy_grupa_eject(TObject* sender);
 
 private:
-    // One calculator's note slide show, its group and where its fields are.
+    // One calculator's note slide show, and whether the fields of its page
+    // on screen are shown (its panel has flown in).
     struct TNotes {
         const char* slideShow;
         bool fieldsShown = false;

@@ -239,6 +239,20 @@ TEST_F(CalculatorsTest, TheBanksTableFoldsItsColumnsAndScrollsItsPartsTogether)
     EXPECT_EQ(labels->Left(), 10);
     EXPECT_EQ(labels->Top(), 76 + dy);
 
+    // Dragging the label column up: the body follows down the same way,
+    // the header row stays.
+    const int bodyTop = first->Top();
+    MousePress(pages, 50, 300);
+    for (int step = 1; step <= 4; ++step)
+        MouseMove(pages, 50, 300 - step * 10, Qt::LeftButton);
+    MouseRelease(pages, 50, 260);
+    RunFor(100);
+    const int down = labels->Top() - (76 + dy);
+    EXPECT_LT(down, 0);
+    EXPECT_EQ(first->Top(), bodyTop + down);
+    EXPECT_EQ(header->Top(), 35);
+    EXPECT_EQ(header->Left(), 100 + dx);
+
     // The close button goes back to the credit calculator.
     Go("okno_zamknij", "kalkulator_kredytowy");
 }
