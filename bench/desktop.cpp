@@ -9,7 +9,12 @@
 //   - StaticPageMusic: the same with the title's music playing (the sound
 //     device is silent, but the music is decoded and mixed as usual);
 //   - SlideShow: the gallery page with its slide show turning;
-//   - SceneTimer: an idle scene timer at 40 ms (nothing to draw).
+//   - SceneTimer: an idle scene timer at 40 ms (nothing to draw);
+//   - SceneDirector: the scene director's frames at 40 ms with nothing to
+//     draw (the title has no moving scene yet).
+// On a still page the page director rests (no ticks), so the beats of the
+// page director are measured with the slide show, whose transitions are
+// its rules.
 // Figures: "cpu%" is the process's processor time (user and system) as a
 // percentage of one core over the wall time; "median_ms" and "p99_ms" are
 // how late the clock's beats came against their interval (the page
@@ -22,6 +27,8 @@
 #include "media/iMixers.h"
 #include "pages/iEffectSlideShows.h"
 #include "pages/iPages.h"
+#include "scenes/iDirectors.h"
+#include "scenes/iDisplays.h"
 #include "platform/SoundDeviceSilent.h"
 #include "support/InputEvents.h"
 #include "support/OffscreenApplication.h"
@@ -180,17 +187,16 @@ void Measure(benchmark::State& state, TBeats* beats, double intervalMs)
     }
 }
 
-// The page director's ticks, recorded through its OnTimer.
-TBeats& DirectorBeats()
+// The page director's ticks, recorded through its OnTimer while the
+// measurement runs (a director with a handler ticks every time).
+void MeasureWithDirectorBeats(benchmark::State& state)
 {
     static TBeats beats;
-    static bool hooked = false;
-    if (!hooked) {
-        auto* director = bench_title::Part<TiDirectorOld>("iDirector");
-        director->OnTimer = TNotifyEvent([](TObject*) { beats.Beat(); });
-        hooked = true;
-    }
-    return beats;
+    auto* director = bench_title::Part<TiDirectorOld>("iDirector");
+    director->OnTimer = TNotifyEvent([](TObject*) { beats.Beat(); });
+    director->Wake();
+    Measure(state, &beats, bench_title::DirectorInterval());
+    director->OnTimer = nullptr;
 }
 
 void StaticPage(benchmark::State& state)
@@ -198,14 +204,14 @@ void StaticPage(benchmark::State& state)
     bench_title::ShowPage("budowa_start", "header_menu_home");
     auto* music = bench_title::Part<TiMixerSound>("muzyka");
     music->Stop();
-    Measure(state, &DirectorBeats(), bench_title::DirectorInterval());
+    Measure(state, nullptr, 0);
     music->Play();
 }
 
 void StaticPageMusic(benchmark::State& state)
 {
     bench_title::ShowPage("budowa_start", "header_menu_home");
-    Measure(state, &DirectorBeats(), bench_title::DirectorInterval());
+    Measure(state, nullptr, 0);
 }
 
 void SlideShow(benchmark::State& state)
@@ -214,7 +220,7 @@ void SlideShow(benchmark::State& state)
     auto* show = bench_title::Part<TiEffectSlideShow>("galeria_pokaz");
     show->SetShowInterval(1000); // a new picture every second, each with its transition
     show->SetShowAuto(true);
-    Measure(state, &DirectorBeats(), bench_title::DirectorInterval());
+    MeasureWithDirectorBeats(state);
     show->SetShowAuto(false);
 }
 
@@ -230,12 +236,23 @@ void SceneTimer(benchmark::State& state)
     timer.SetEnabled(false);
 }
 
+void SceneDirector(benchmark::State& state)
+{
+    bench_title::ShowPage("budowa_start", "header_menu_home");
+    auto* director = bench_title::Part<TiDirector>("iDirectorNew");
+    const bool playing = director->FramePlay();
+    director->SetFramePlay(true);
+    Measure(state, nullptr, 0);
+    director->SetFramePlay(playing);
+}
+
 } // namespace
 
 BENCHMARK(StaticPage)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(StaticPageMusic)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(SlideShow)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(SceneTimer)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(SceneDirector)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv)
 {

@@ -6,19 +6,27 @@
 //   - a frame with nothing dirty;
 //   - one cross-fade step of the whole frame (through the pixel library of
 //     the data folder, as the program uses it);
+//   - a frame of 30 animations that share one gallery strip (8 frames of
+//     48 x 48 with soft alpha edges), each stepping one frame, over a
+//     full-frame background: prepared, rendered and presented. "band": the
+//     animations in two rows of 15 along the bottom (a toolbar of animated
+//     buttons); "spread": a 6 x 5 grid over the whole frame;
 //   - hit testing: one mouse move over a scene of 200 items in 10 layers
 //     (target 20 us; the pointer moves between two items, so every move
 //     leaves one and enters another).
 //
 //   scripts/bench.sh scenes
 //
-// Targets: 3x, 0.05x and 2x memcpy.
+// Targets: 3x, 0.05x and 2x memcpy for the first three, 2x for the
+// animations, 20 us for a hit test.
 
 #include "imaging/PixelLibrary.h"
 #include "platform/Application.h"
 #include "scenes/iDirectors.h"
 #include "scenes/iDisplays.h"
+#include "scenes/iAnimations.h"
 #include "scenes/iFills.h"
+#include "scenes/iGalleries.h"
 #include "scenes/iItems.h"
 #include "scenes/iScenes.h"
 
@@ -77,6 +85,21 @@ void Randomise(TiBitmap& bitmap, unsigned seed)
     }
 }
 
+// A director of 800 x 600 frames with its display (irBitmapX), frames
+// run by the benchmark.
+TiDirector* FrameDirector(TComponent& owner, TiDisplay*& display)
+{
+    display = new TiDisplay(&owner);
+    display->SetBounds(0, 0, frameWidth, frameHeight);
+    auto* director = new TiDirector(&owner);
+    director->SetFramePlay(false);
+    director->SetFrameRenderer(TiDirectorRenderer::irBitmapX);
+    director->SetFrameWidth(frameWidth);
+    director->SetFrameHeight(frameHeight);
+    director->SetDisplay(display);
+    return director;
+}
+
 // A window-less director with a display, a scene of a background picture
 // and 20 small pictures, and a second scene to fade to.
 struct TStage {
@@ -88,14 +111,7 @@ struct TStage {
 
     TStage()
     {
-        display = new TiDisplay(&owner);
-        display->SetBounds(0, 0, frameWidth, frameHeight);
-        director = new TiDirector(&owner);
-        director->SetFramePlay(false);
-        director->SetFrameRenderer(TiDirectorRenderer::irBitmapX);
-        director->SetFrameWidth(frameWidth);
-        director->SetFrameHeight(frameHeight);
-        director->SetDisplay(display);
+        director = FrameDirector(owner, display);
         scene = Scene();
         TiLayer* layer = Layer(scene);
         Picture(layer, MakeRect(0, 0, frameWidth, frameHeight), TiGraphicFillStyle::idCopy, 1);
@@ -143,15 +159,70 @@ struct TStage {
 
     // A round sprite: opaque inside, transparent outside, a soft edge of
     // two pixels between (as drawn pictures are).
-    static void ShapeAlpha(TiBitmap& image)
+    static void ShapeAlpha(TiBitmap& image) { ShapeAlpha(image, MakeRect(0, 0, image.Width(), image.Height())); }
+    static void ShapeAlpha(TiBitmap& image, TRect cell)
     {
-        const double radius = image.Width() / 2.0;
-        for (int32_t y = 0; y < image.Height(); ++y) {
-            for (int32_t x = 0; x < image.Width(); ++x) {
+        const double radius = cell.Width / 2.0;
+        for (int32_t y = 0; y < cell.Height; ++y) {
+            for (int32_t x = 0; x < cell.Width; ++x) {
                 const double distance = std::hypot(x + 0.5 - radius, y + 0.5 - radius);
                 const double outside = std::clamp((distance - radius + 2) / 2, 0.0, 1.0);
-                image.ScanLine(y)[x * 4 + 3] = uint8_t(std::lround(outside * 255));
+                image.ScanLine(cell.Top + y)[(cell.Left + x) * 4 + 3] = uint8_t(std::lround(outside * 255));
             }
+        }
+    }
+};
+
+// A director whose scene holds a background picture and 30 animations on
+// one gallery strip.
+struct TAnimationStage {
+    TComponent owner{nullptr};
+    TiDisplay* display;
+    TiDirector* director;
+
+    explicit TAnimationStage(bool spread)
+    {
+        director = FrameDirector(owner, display);
+        director->PreparedSet(true);
+        auto* scene = new TiScene(&owner);
+        scene->SetDirector(director);
+        auto* layer = new TiLayer(&owner);
+        layer->SetScene(scene);
+        auto* background = new TiItemFill(&owner);
+        background->SetViewSizeX(frameWidth);
+        background->SetViewSizeY(frameHeight);
+        background->Graphic().SetFillStyle(TiGraphicFillStyle::idCopy);
+        background->Graphic().SetSize(frameWidth, frameHeight);
+        background->SetLayer(layer);
+        auto* gallery = new TiGallery(&owner);
+        gallery->SetDirector(director);
+        auto* strip = new TiGalleryGraphic(&owner);
+        strip->SetPrepareCache(true);
+        strip->SetGallery(gallery);
+        strip->Graphic()->SetFillStyle(TiGraphicFillStyle::idBlend);
+        strip->Graphic()->SetSize(4 * 48, 2 * 48);
+        for (int i = 0; i < 30; ++i) {
+            auto* animation = new TiAnimation(&owner);
+            const int column = spread ? i % 6 : i % 15;
+            const int row = spread ? i / 6 : i / 15;
+            animation->SetViewPositionX(spread ? 40 + column * 130 : 10 + column * 52);
+            animation->SetViewPositionY(spread ? 30 + row * 115 : 496 + row * 52);
+            animation->SetViewSizeX(48);
+            animation->SetViewSizeY(48);
+            animation->Fill()->SetGallery(strip);
+            animation->SetFrameInterval(0.001); // a new frame every director frame
+            animation->SetLayer(layer);
+            animation->SetFrameActive(i % 8);
+            animation->SetFramePlay(true);
+        }
+        director->SetSceneStart(scene);
+        director->DirectorStart();
+        if (TiBitmap* image = background->Graphic().Image())
+            Randomise(*image, 1);
+        if (TiBitmap* image = strip->Graphic()->Image()) {
+            Randomise(*image, 2);
+            for (int frame = 0; frame < 8; ++frame)
+                TStage::ShapeAlpha(*image, MakeRect(frame % 4 * 48, frame / 4 * 48, 48, 48));
         }
     }
 };
@@ -217,6 +288,19 @@ void BM_CrossFadeStep(benchmark::State& state)
         step = step % 9 + 1;
         stage.director->TransitionBlend(step / 10.0);
     }
+    Report(state);
+}
+
+// One frame of the 30 animations: each steps (and invalidates itself), the
+// frame is rendered and the dirty part presented.
+void BM_AnimatedFills(benchmark::State& state, bool spread)
+{
+    static TAnimationStage* stages[2] = {};
+    TAnimationStage*& stage = stages[spread ? 1 : 0];
+    if (!stage)
+        stage = new TAnimationStage(spread); // kept to the end of the program
+    for (auto _ : state)
+        stage->director->FrameStep();
     Report(state);
 }
 
@@ -286,6 +370,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("frame/render_only", BM_FrameRender)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("frame/nothing_dirty", BM_FrameNothingDirty)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("crossfade/step", BM_CrossFadeStep)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("frame/animated_fills/band", BM_AnimatedFills, false)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("frame/animated_fills/spread", BM_AnimatedFills, true)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("input/hit_test_move", BM_HitTestMove)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

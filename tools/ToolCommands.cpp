@@ -1,6 +1,7 @@
 #include "ToolCommands.h"
 
 #include "ToolArchive.h"
+#include "ToolProjects.h"
 #include "ToolStream.h"
 #include "ToolTitle.h"
 #include "ToolVideo.h"
@@ -11,6 +12,7 @@ const std::vector<ToolCommandEntry>& ToolCommandTable()
 {
     static const std::vector<ToolCommandEntry> table = {
         {"archive", RunArchiveCommand, "archive create OUT NAME=PATH... | create OUT --from DIR | list A | extract A NAME OUT"},
+        {"projects", RunProjectsCommand, "projects totext [--codepage 1250|1251|1257] IN OUT | tobinary IN OUT"},
         {"stream", RunStreamCommand, "stream tobinary|totext IN OUT"},
         {"title", RunTitleCommand, "title build SRC OUT"},
         {"video", RunVideoCommand, "video encode --codec rgb|rgba|xvid --fps F [--keyint N] [--sound FILE] OUT FRAME.png... | info FILE"},

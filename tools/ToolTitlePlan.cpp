@@ -6,9 +6,11 @@
 #include "ToolTitleMp3.h"
 #include "ToolTitleMusic.h"
 #include "ToolTitlePlanner.h"
+#include "ToolProjectsText.h"
 #include "ToolTitleSounds.h"
 #include "ToolTitleSpeech.h"
 #include "ToolTitleStreams.h"
+#include "app/ProjektyFile.h"
 
 #include <algorithm>
 #include <optional>
@@ -101,9 +103,11 @@ private:
             PlanStream(line);
         else if (line.Kind == "copy")
             PlanCopy(line);
+        else if (line.Kind == "projects")
+            PlanProjects(line, language);
         else
             throw ETitleError(line.Where + ": no kind \"" + line.Kind +
-                              "\" (picture, strip, language, sound, music, speech, font, stream, copy)");
+                              "\" (picture, strip, language, sound, music, speech, font, stream, copy, projects)");
     }
 
     void PlanLanguage(const TRecipeLine& line)
@@ -214,6 +218,25 @@ private:
         const std::string bytes = planner_.Source(line, line.Words[1]);
         planner_.Add(line, {line.Words[0]}, TTitleHash().Add("copy").Add(bytes).Hex(),
             [bytes](const std::set<std::string>&) { return std::vector<std::string>{bytes}; });
+    }
+
+    // A projects file from its text form, in the language's code page. A
+    // language without a text of its own takes the one named by missing=.
+    void PlanProjects(const TRecipeLine& line, const std::string& language)
+    {
+        NeedWords(line, 2, "NAME TEXT");
+        NoSettingsBut(line, {"missing"});
+        std::string source = line.Words[1];
+        if (!fs::exists(planner_.Sources().Folder / source) && line.Settings.count("missing"))
+            source = line.Settings.at("missing");
+        TCodePage codePage = TCodePage::cp1250;
+        CodePageOfLanguage(language.empty() ? "pl" : language, codePage);
+        const std::string text = planner_.Source(line, source);
+        planner_.Add(line, {line.Words[0]}, TTitleHash().Add("projects").Add(CodePageNumber(codePage)).Add(text).Hex(),
+            [text, source, codePage](const std::set<std::string>&) {
+                const TProjektyText file = ProjektyFromText(text, source, &codePage);
+                return std::vector<std::string>{WriteProjekty(file.Projekty) + file.Trailing};
+            });
     }
 
     TTitlePlanner planner_;

@@ -2,6 +2,7 @@
 // tile (state or frame) and row, which gives the product's key; drawing
 // them waits until the product is made.
 #include "ToolTitleErrors.h"
+#include "ToolTitleJpeg.h"
 #include "ToolTitleExpressions.h"
 #include "ToolTitleFiles.h"
 #include "ToolTitlePictures.h"
@@ -23,6 +24,8 @@ const std::set<std::string> cPictureSettings = {"mask", "format", "crop", "matte
 
 struct TPictureLine {
     TPictureSheet Sheet;
+    // The name ends in ".jpg": the picture is written as JPEG.
+    bool Jpeg = false;
     double Fit = -1; // padding round a fitted label; < 0: the drawing's own width
     std::string Label, Font;
     double Size = 0;
@@ -53,6 +56,7 @@ public:
             picture_.Sheet.Documents = InColumns(picture_.Sheet.Documents);
         if (picture_.Fit >= 0)
             ReadFit();
+        picture_.Jpeg = line_.Words[0].size() > 4 && line_.Words[0].compare(line_.Words[0].size() - 4, 4, ".jpg") == 0;
         const TPictureLine picture = picture_;
         const std::string where = line_.Where;
         planner_.Add(line_, Names(tiles.size()), Key(), [picture, where](const std::set<std::string>& families) {
@@ -215,6 +219,8 @@ private:
         }
         key.Add(static_cast<long long>(sheet.Format)).Add(sheet.Matte.name().toStdString()).Add(Setting("crop"));
         key.Add(sheet.Mask).Add(sheet.TileFiles);
+        if (picture_.Jpeg)
+            key.Add(JpegWriterName());
         key.Add(NumberText(picture_.Fit)).Add(picture_.Label).Add(picture_.Font).Add(NumberText(picture_.Size)).Add(picture_.Bold);
         return key.Hex();
     }
@@ -236,7 +242,7 @@ private:
             }
         }
         const TPictureFiles files = MakePictureFiles(sheet, families, where);
-        std::vector<std::string> outputs = {files.Picture};
+        std::vector<std::string> outputs = {picture.Jpeg ? JpegFromPng(files.Picture, where) : files.Picture};
         if (sheet.Mask)
             outputs.push_back(files.Mask);
         outputs.insert(outputs.end(), files.Tiles.begin(), files.Tiles.end());

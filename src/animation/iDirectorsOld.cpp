@@ -74,6 +74,7 @@ void TiDirectorOld::AddRule(TiRule* rule)
     rule->Started();
     rules_.push_back(rule);
     UpdateTimer();
+    Wake();
 }
 
 void TiDirectorOld::RemoveAt(size_t index)
@@ -121,12 +122,14 @@ void TiDirectorOld::SetPreFrameHook(TiFrameHook hook)
 {
     preFrame_ = hook;
     UpdateTimer();
+    Wake();
 }
 
 void TiDirectorOld::SetPostFrameHook(TiFrameHook hook)
 {
     postFrame_ = hook;
     UpdateTimer();
+    Wake();
 }
 
 void TiDirectorOld::StopDirector()
@@ -137,6 +140,17 @@ void TiDirectorOld::StopDirector()
 void TiDirectorOld::SetInterval(uint32_t interval)
 {
     timer_->SetInterval(static_cast<uint16_t>(std::min<uint32_t>(interval, std::numeric_limits<uint16_t>::max())));
+}
+
+void TiDirectorOld::RestUntilWoken()
+{
+    if (rules_.empty() && !OnTimer)
+        timer_->RestAfterTick();
+}
+
+void TiDirectorOld::Wake()
+{
+    timer_->Wake();
 }
 
 void TiDirectorOld::Frame()

@@ -83,6 +83,13 @@ class TiDirectorOld : public TComponent {
 
     // One frame (the timer's tick).
     void Frame();
+    // Nothing to do: asked for by the owner of the hooks during a frame
+    // whose hooks found nothing to present or render. Without rules and
+    // without an OnTimer handler (which wants every tick) the timer then
+    // rests until Wake; it stays enabled.
+    void RestUntilWoken();
+    // Something changed that the hooks will want to show: frames resume.
+    void Wake();
 
 private:
     friend class TiRule;

@@ -131,6 +131,7 @@ void TiTimerOld::SetEnabled(bool enabled)
 
 void TiTimerOld::StartWorker()
 {
+    resting_ = false;
     worker_ = std::make_unique<TiTimerOldThread>(interval_, intervalWait_, host_->EngineTimerWindow(),
                                                  reinterpret_cast<intptr_t>(static_cast<TEngineTimer*>(this)));
     host_->RegisterEngineTimer(this);
@@ -168,10 +169,14 @@ void TiTimerOld::HandleTick()
         TiTimerOld* timer;
         ~Rearm()
         {
-            if (timer->worker_)
+            if (timer->restAfterTick_)
+                timer->resting_ = true;
+            else if (timer->worker_)
                 timer->worker_->SetReady(true);
+            timer->restAfterTick_ = false;
         }
     } rearm{this};
+    restAfterTick_ = false;
     if (OnTimer && enabled_)
         OnTimer(this);
 }
@@ -181,5 +186,16 @@ void TiTimerOld::RebindWindow(TWindowId window)
     if (!worker_)
         return;
     worker_->Target = window;
+    resting_ = false;
     worker_->SetReady(true);
+}
+
+void TiTimerOld::Wake()
+{
+    restAfterTick_ = false;
+    if (!resting_)
+        return;
+    resting_ = false;
+    if (worker_)
+        worker_->SetReady(true);
 }

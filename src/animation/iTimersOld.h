@@ -83,6 +83,14 @@ class TiTimerOld : public TComponent, public TEngineTimer {
     // Whether a worker runs (the timer is enabled and hosted).
     bool HasWorker() const { return worker_ != nullptr; }
 
+    // Resting: asked for while a tick is handled, that tick does not re-arm
+    // the worker, which then sleeps (the timer stays enabled) until Wake.
+    // Wake during the tick cancels the request; after it, the next tick
+    // comes at once (after IntervalWait).
+    void RestAfterTick() { restAfterTick_ = true; }
+    void Wake();
+    bool Resting() const { return resting_; }
+
     // TEngineTimer
     void HandleTick() override;
     void RebindWindow(TWindowId window) override;
@@ -92,6 +100,8 @@ private:
     void StopWorker();
 
     bool enabled_ = false;
+    bool restAfterTick_ = false;
+    bool resting_ = false;
     uint16_t interval_ = 50;
     uint16_t intervalWait_ = 5;
     TEngineTimerHost* host_ = nullptr;

@@ -13,6 +13,8 @@ struct TTitleHandlers {
         TiFormaShell::AddHandlers(list);
         TiFormaHints::AddHandlers(list);
         TiFormaTexts::AddHandlers(list);
+        TiFormaScenes::AddHandlers(list);
+        TiFormaKatalog::AddHandlers(list);
         TiFormaCalculators::AddHandlers(list);
         TiFormaLoanTable::AddHandlers(list);
     }
@@ -39,6 +41,8 @@ const std::vector<std::string>& TiFormaTitle::HandlerNames()
 
 TiFormaTitle::TiFormaTitle(TComponent* owner)
     : TiForma(owner), TiFormaShell(*this, *this), TiFormaHints(static_cast<TiForma&>(*this)), TiFormaTexts(*this, *this),
+      TiFormaScenes(static_cast<TiForma&>(*this)),
+      TiFormaKatalog(*this, *this, *this),
       TiFormaCalculators(*this, *this),
       TiFormaLoanTable(*this, *this)
 {
@@ -55,6 +59,7 @@ void TiFormaTitle::PrepareContent(TiProgress& progress)
     RememberPages();
     LoadCalculators();
     PrepareShell(progress);
+    PrepareKatalog();
 }
 
 void TiFormaTitle::LayoutContent()

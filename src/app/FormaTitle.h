@@ -6,12 +6,17 @@
 //   TiFormaShell   the frame: header, menus, navigation, music, exit, credits
 //   TiFormaHints   the help hints and their narration
 //   TiFormaTexts   the guide's text pages, the advice section, paged pages
+//   TiFormaScenes  the pages the scene director draws, and its scenes' buttons
+//   TiFormaKatalog the catalogue of house designs: lists, search, favourites,
+//                  the design pages
 //   TiFormaCalculators  the financial and credit calculators
 //   TiFormaLoanTable    the comparison of banks' housing loans
 
 #include "app/FormaCalculators.h"
 #include "app/FormaHints.h"
+#include "app/FormaKatalog.h"
 #include "app/FormaLoanTable.h"
+#include "app/FormaScenes.h"
 #include "app/FormaShell.h"
 #include "app/FormaTexts.h"
 #include "windows/forma.h"
@@ -19,7 +24,12 @@
 #include <string>
 #include <vector>
 
-class TiFormaTitle : public TiForma, public TiFormaShell, public TiFormaHints, public TiFormaTexts,
+class TiFormaTitle : public TiForma,
+                     public TiFormaShell,
+                     public TiFormaHints,
+                     public TiFormaTexts,
+                     public TiFormaScenes,
+                     public TiFormaKatalog,
                      public TiFormaCalculators,
                      public TiFormaLoanTable {
     HEARTH_CLASS(TiFormaTitle, TiForma)

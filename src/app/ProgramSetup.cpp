@@ -2,6 +2,7 @@
 
 #include "animation/AnimationClasses.h"
 #include "app/FormaTitle.h"
+#include "app/iChromesOld.h"
 #include "core/Files.h"
 #include "core/ProblemReports.h"
 #include "imaging/EffectClasses.h"
@@ -27,6 +28,7 @@ namespace {
 void RegisterWindowClasses()
 {
     RegisterClasses<TiFormOld, TiFormMixed, TiStarter, TiForma, TiFormaTitle>();
+    RegisterClasses<TiChromeOld>();
     // The main window is the title's, with its application.
     SetMainWindowFactory([] { return CreateForm<TiFormaTitle>(nullptr); });
 }

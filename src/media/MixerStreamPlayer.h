@@ -30,6 +30,9 @@ public:
     // Stops where it is; fires OnStop when it was playing.
     void Stop();
     bool Playing() const { return playing_; }
+    // Playing the last of a stream that does not loop: everything left is
+    // in the ring, and the stop comes once it has been heard.
+    bool Draining() const { return playing_ && streamEnded_; }
     // Refills the ring; stops at the end of a stream that does not loop.
     void Update();
 

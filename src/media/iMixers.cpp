@@ -158,6 +158,8 @@ void TiMixerSound::Play()
     } else if (player_) {
         playing_ = true;
         player_->Play();
+        if (TiMixer* mixer = mixer_)
+            mixer->ScheduleUpdates();
     }
 }
 
@@ -300,7 +302,7 @@ void TiMixer::SetEnabled(bool enabled)
         }
         enabled_ = false;
     }
-    timer_.SetEnabled(enabled_);
+    ScheduleUpdates();
 }
 
 TiMixerSound* TiMixer::Sound(int index) const
@@ -367,6 +369,29 @@ void TiMixer::Update()
     // A stop handler may remove sounds meanwhile; the index is checked anew.
     for (size_t i = 0; i < sounds_.size(); ++i)
         sounds_[i]->UpdateStream();
+    ScheduleUpdates();
+}
+
+void TiMixer::ScheduleUpdates()
+{
+    bool streaming = false;
+    bool draining = false;
+    if (enabled_) {
+        for (const TiMixerSound* sound : sounds_) {
+            const TiMixerStreamPlayer* player = sound->StreamPlayer();
+            streaming = streaming || (player && player->Playing());
+            draining = draining || (player && player->Draining());
+        }
+    }
+    if (!streaming) {
+        timer_.SetEnabled(false);
+        return;
+    }
+    const uint32_t spacing = draining ? UpdateIntervalMs : StreamingTickMs;
+    if (!timer_.Enabled() || timer_.Interval() != spacing) {
+        timer_.SetInterval(spacing);
+        timer_.SetEnabled(true);
+    }
 }
 
 TiLoader* TiMixer::Loader() const

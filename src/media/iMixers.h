@@ -3,7 +3,7 @@
 // TiMixer; its TiMixerSound children are samples (a short WAV held whole and
 // played from a fresh copy on every trigger, so presses may overlap) or
 // streams (music, narration, sound tracks: WAV or MP3 decoded while they play
-// into a five-second ring, refilled by the mixer's 10 ms timer).
+// into a five-second ring, refilled by the mixer's update timer).
 //
 // Everything runs on the user-interface thread. Loading never raises: a sound
 // that cannot load stays unloaded and plays nothing. Errors raised by OnPlay
@@ -51,6 +51,8 @@ class TiMixerSound : public TiMixerXSound {
     void Rewind();
     // Ends every copy and frees the streaming player; the sound stays loaded.
     void ReleaseStream();
+    // The streaming player of a loaded stream, else null.
+    const TiMixerStreamPlayer* StreamPlayer() const { return player_.get(); }
 
     // Setting it loads or unloads; loading needs an enabled mixer.
     bool SoundLoaded() const { return loaded_; }
@@ -147,7 +149,18 @@ class TiMixer : public TComponent {
     // The update tick: refills every playing stream. Runs from the timer
     // while enabled, and from UpdateAllMixers.
     void Update();
-    bool UpdateTimerEnabled() const { return timer_.Enabled(); }
+    // The update timer is on exactly while the mixer is enabled. It ticks
+    // only while there is something to do: every 10 ms once a stream's last
+    // bytes are in its ring (so its end is noticed at once), every
+    // StreamingTickMs while streams decode ahead into their five-second
+    // rings, and not at all while no stream plays (samples play by
+    // themselves).
+    bool UpdateTimerEnabled() const { return enabled_; }
+    // The spacing of the ticks now, in ms; 0 while the timer sleeps.
+    int UpdateSpacing() const { return timer_.Enabled() ? int(timer_.Interval()) : 0; }
+    static constexpr int StreamingTickMs = 100;
+    // Spaces the ticks for what plays now (see UpdateTimerEnabled).
+    void ScheduleUpdates();
     TSoundDevice& Device() const { return *device_; }
     // The loader of Pages, or null.
     TiLoader* Loader() const;

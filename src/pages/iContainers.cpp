@@ -45,6 +45,7 @@ void TiContainer::InvalidateRect(const TRect& r)
         return;
     dirtyRects_.Include(area);
     dirty_ = true;
+    Dirtied();
     if (autoRefresh_ && !rendering_)
         Flush();
 }
@@ -56,6 +57,7 @@ void TiContainer::InvalidateDifference(const TRect& a, const TRect& b)
         return;
     dirtyRects_.IncludeOutside(area, b);
     dirty_ = true;
+    Dirtied();
     if (autoRefresh_ && !rendering_)
         Flush();
 }

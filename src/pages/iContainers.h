@@ -64,6 +64,8 @@ class TiContainer : public TiWinControl {
     void Render();
     // Shows what Render composed since the last Present.
     void Present();
+    // Whether Render composed something that Present has not shown yet.
+    bool PresentPending() const { return presentedRects_.Count() > 0; }
     // Composes one rectangle from scratch.
     virtual void RenderRect(TiBitmap24& buffer, const TRect& rect);
     // The children that meet rect, bottom to top, each clipped to rect.
@@ -84,6 +86,8 @@ class TiContainer : public TiWinControl {
     void SetBounds(int left, int top, int width, int height) override;
 
 protected:
+    // The dirty list has just gained a rectangle. The base does nothing.
+    virtual void Dirtied() {}
     void MousePreview(const TMouseMessage& message) override;
     // A container put into another takes its AutoRefresh.
     void ParentChanged() override;

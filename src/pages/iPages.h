@@ -92,6 +92,8 @@ private:
     void AfterHideChain();
     void DirectorPresent();
     void DirectorRender();
+    // A page the director refreshes wakes a resting director.
+    void Dirtied() override;
     void ReleaseDirectorHooks();
 
     TiTransitionProperty transition_;

@@ -104,6 +104,15 @@ void TiPage::DirectorPresent()
 void TiPage::DirectorRender()
 {
     Render();
+    // A still page lets the director rest until something changes.
+    if (TiDirectorOld* director = hookDirector_; director && !Dirty() && !PresentPending())
+        director->RestUntilWoken();
+}
+
+void TiPage::Dirtied()
+{
+    if (TiDirectorOld* director = hookDirector_; director && directorRefresh_)
+        director->Wake();
 }
 
 void TiPage::SwitchDirectorRefresh(bool on)

@@ -33,6 +33,13 @@ QImage TMemoryDevice::Read(const QRect& area) const
     return ReadPixelRows(rows_, part);
 }
 
+bool TMemoryDevice::PixelMemory(TPixelRows& rows, QPoint& origin)
+{
+    rows = rows_;
+    origin = QPoint(0, 0);
+    return true;
+}
+
 // --- TImageDevice ---
 
 TImageDevice::TImageDevice(QSize surface, const QRegion& clip)
@@ -59,6 +66,14 @@ void TImageDevice::End()
 QImage TImageDevice::Read(const QRect& area) const
 {
     return image_.copy(area.translated(-offset_));
+}
+
+bool TImageDevice::PixelMemory(TPixelRows& rows, QPoint& origin)
+{
+    rows = TPixelRows::TopDown(image_.bits(), image_.bytesPerLine(), image_.width(), image_.height(),
+                               TPixelFormat::pf32bit);
+    origin = offset_;
+    return true;
 }
 
 // --- TPaintDeviceDevice ---

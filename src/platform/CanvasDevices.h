@@ -32,6 +32,9 @@ public:
     virtual void End() = 0;
     // The pixels of area as a 32-bit image; a null image when unreadable.
     virtual QImage Read(const QRect& area) const = 0;
+    // The device's pixels, when they are memory that pictures can be
+    // copied into straight: device point p is rows point p - origin.
+    virtual bool PixelMemory(TPixelRows&, QPoint&) { return false; }
 };
 
 // Caller memory, drawn through a temporary image per operation.
@@ -43,6 +46,7 @@ public:
     QPainter& Begin(const QRect& area) override;
     void End() override;
     QImage Read(const QRect& area) const override;
+    bool PixelMemory(TPixelRows& rows, QPoint& origin) override;
 
 private:
     TPixelRows rows_;
@@ -62,6 +66,7 @@ public:
     QPainter& Begin(const QRect& area) override;
     void End() override;
     QImage Read(const QRect& area) const override;
+    bool PixelMemory(TPixelRows& rows, QPoint& origin) override;
 
     const QImage& Image() const { return image_; }
     QPoint Offset() const { return offset_; }

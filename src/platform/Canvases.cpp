@@ -1,6 +1,7 @@
 #include "platform/Canvases.h"
 
 #include "platform/CanvasDevices.h"
+#include "platform/PixelCopies.h"
 #include "platform/QtBridge.h"
 #include "platform/TextLayouts.h"
 
@@ -37,6 +38,26 @@ public:
     TCanvasPainter& operator=(const TCanvasPainter&) = delete;
 
     explicit operator bool() const { return painter_ != nullptr; }
+
+    // Draw's way over memory, without a painter: the picture's rows copied
+    // into the device's pixels clip rectangle by clip rectangle, each pixel
+    // converted once. False when the device or the formats do not allow it.
+    static bool CopyStraight(const TCanvas& canvas, const TPixelRows& source, const QRect& taken, QPoint at)
+    {
+        TPixelRows dest;
+        QPoint memoryOrigin;
+        if (!canvas.Device().PixelMemory(dest, memoryOrigin) || !CanCopyPixelsStraight(source, dest))
+            return false;
+        QRegion clip = canvas.Device().Clip();
+        if (canvas.clipped_)
+            clip &= ToQRect(canvas.clip_);
+        const QRect moved = QRect(at, taken.size()).translated(canvas.origin_.X, canvas.origin_.Y);
+        for (const QRect& r : clip & moved) {
+            CopyPixels(source, taken.x() + r.x() - moved.x(), taken.y() + r.y() - moved.y(), dest,
+                       r.x() - memoryOrigin.x(), r.y() - memoryOrigin.y(), r.width(), r.height());
+        }
+        return true;
+    }
     QPainter* operator->() const { return painter_; }
     QPainter& operator*() const { return *painter_; }
 
@@ -317,11 +338,13 @@ int TCanvas::DrawText(TRect& r, const std::string& text, uint32_t flags)
 
 void TCanvas::Draw(int x, int y, const TPixelRows& source, const TRect& sourcePart)
 {
-    QRect taken;
-    const QImage image = SourceImage(source, sourcePart, taken);
-    if (image.isNull())
+    const QRect taken = ToQRect(sourcePart) & QRect(0, 0, source.Width, source.Height);
+    if (taken.isEmpty() || source.Empty())
         return;
     const QPoint at(x + taken.x() - sourcePart.Left, y + taken.y() - sourcePart.Top);
+    if (TCanvasPainter::CopyStraight(*this, source, taken, at))
+        return;
+    const QImage image = ReadPixelRows(source, taken);
     TCanvasPainter painter(*this, QRect(at, taken.size()));
     if (!painter)
         return;

@@ -1,5 +1,6 @@
 #include "platform/Clipboard.h"
 
+#include "platform/PixelScales.h"
 #include "platform/QtBridge.h"
 
 #include <QClipboard>
@@ -9,12 +10,19 @@
 
 namespace {
 
+// r is on the engine's screen: over a scaled window one engine pixel is a
+// block of the toolkit's, of which one is taken.
 QImage GrabScreen(const TRect& r)
 {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen || RectEmpty(r))
         return {};
-    return screen->grabWindow(0, r.Left, r.Top, r.Width, r.Height).toImage().convertToFormat(QImage::Format_RGB32);
+    int scale = 1;
+    const QRect area = ToolkitScreenRect(r, scale);
+    QImage image = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    if (scale > 1)
+        image = image.scaled(r.Width, r.Height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return image.convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace

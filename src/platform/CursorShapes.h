@@ -9,7 +9,11 @@
 
 #include <string>
 
-QCursor CursorShape(TCursor cursor);
+// scale: the pixel scale of the window it is shown over; the program's own
+// pictures grow by it with hard edges (the system's shapes are the system's).
+QCursor CursorShape(TCursor cursor, int scale = 1);
+// Shows the screen cursor again at the scale of the windows on screen.
+void RefreshScreenCursor();
 
 // One of the program's own cursor pictures, drawn when first asked for.
 struct TCursorPicture {

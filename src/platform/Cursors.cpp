@@ -2,9 +2,15 @@
 
 #include "core/CodePages.h"
 #include "platform/CursorShapes.h"
+#include "platform/Forms.h"
+#include "platform/Screens.h"
+#include "platform/Widgets.h"
 
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QWidget>
+
+#include <algorithm>
 
 #include <map>
 
@@ -12,6 +18,7 @@ namespace {
 
 struct CursorTable {
     std::map<int, QCursor> loaded; // handle → cursor
+    std::map<std::pair<int, int>, QCursor> scaled; // (handle, scale) → cursor
     std::map<std::string, int> byName;
     std::map<TCursor, int> numbers; // cursor number → handle
     int nextHandle = 1;
@@ -48,6 +55,28 @@ bool StandardShape(TCursor cursor, Qt::CursorShape& shape)
     case crSizeAll: shape = Qt::SizeAllCursor; return true;
     default: return false;
     }
+}
+
+// The scale the screen cursor is shown at: that of the scaled window on
+// screen, which covers its screen.
+int ScreenCursorScale()
+{
+    int scale = 1;
+    for (int i = 0; i < Screen().FormCount(); ++i) {
+        const TCustomForm* form = Screen().Forms(i);
+        if (WidgetOf(form)->isVisible())
+            scale = std::max(scale, form->PixelScale());
+    }
+    return scale;
+}
+
+// A picture cursor grown by whole pixels, its hot spot with it.
+QCursor ScaledCursor(const QCursor& cursor, int scale)
+{
+    const QImage image = cursor.pixmap().toImage();
+    return QCursor(QPixmap::fromImage(image.scaled(image.size() * scale, Qt::IgnoreAspectRatio,
+                                                   Qt::FastTransformation)),
+                   cursor.hotSpot().x() * scale, cursor.hotSpot().y() * scale);
 }
 
 } // namespace
@@ -95,11 +124,19 @@ void RegisterTitleCursors()
         SetCursorImage(number, LoadCursorResource(name));
 }
 
-QCursor CursorShape(TCursor cursor)
+QCursor CursorShape(TCursor cursor, int scale)
 {
     CursorTable& table = Table();
-    if (const auto found = table.numbers.find(cursor); found != table.numbers.end())
-        return table.loaded.at(found->second);
+    if (const auto found = table.numbers.find(cursor); found != table.numbers.end()) {
+        const QCursor& picture = table.loaded.at(found->second);
+        if (scale <= 1)
+            return picture;
+        const auto key = std::make_pair(found->second, scale);
+        auto scaled = table.scaled.find(key);
+        if (scaled == table.scaled.end())
+            scaled = table.scaled.emplace(key, ScaledCursor(picture, scale)).first;
+        return scaled->second;
+    }
     Qt::CursorShape shape = Qt::ArrowCursor;
     StandardShape(cursor, shape);
     return QCursor(shape);
@@ -123,9 +160,16 @@ void SetScreenCursor(TCursor cursor)
             QGuiApplication::restoreOverrideCursor();
         table.overriding = false;
     } else if (table.overriding) {
-        QGuiApplication::changeOverrideCursor(CursorShape(cursor));
+        QGuiApplication::changeOverrideCursor(CursorShape(cursor, ScreenCursorScale()));
     } else {
-        QGuiApplication::setOverrideCursor(CursorShape(cursor));
+        QGuiApplication::setOverrideCursor(CursorShape(cursor, ScreenCursorScale()));
         table.overriding = true;
     }
+}
+
+void RefreshScreenCursor()
+{
+    CursorTable& table = Table();
+    if (table.overriding && QGuiApplication::instance())
+        QGuiApplication::changeOverrideCursor(CursorShape(table.screen, ScreenCursorScale()));
 }

@@ -4,6 +4,7 @@
 #include "platform/CanvasDevices.h"
 #include "core/StringLists.h"
 #include "platform/Idents.h"
+#include "platform/PixelScales.h"
 #include "components/Properties.h"
 #include "platform/QtBridge.h"
 #include "platform/Widgets.h"
@@ -84,22 +85,34 @@ void TFlatControl::SetColorFocused(TColor color)
     ApplyStyle();
 }
 
+void TFlatControl::ScaleChanged()
+{
+    TWinControl::ScaleChanged();
+    ApplyStyle();
+}
+
 void TFlatControl::ApplyStyle()
 {
     QWidget* widget = Widget();
-    widget->setFont(ToQFont(font_));
+    const int scale = WidgetScale(widget);
+    QFont font = ToQFont(font_);
+    font.setPixelSize(font.pixelSize() * scale);
+    widget->setFont(font);
     const QString selector = QString::fromLatin1(StyleSelector());
     const QString face = ToQColor(Color()).name();
     const QString border = ToQColor(colorBorder_).name();
     const QString focused = ToQColor(colorFocused_).name();
     const QString text = ToQColor(font_.Color()).name();
     widget->setStyleSheet(QStringLiteral(
-        "%1 { background: %2; color: %3; border: 1px solid %4; border-radius: 0px; padding: 1px 2px; "
+        "%1 { background: %2; color: %3; border: %6px solid %4; border-radius: 0px; padding: %6px %7px; "
         "selection-background-color: %4; }"
         "%1:focus { background: %5; }"
         "%1:disabled { color: #8c8c8c; }"
-        "%1::up-button, %1::down-button, %1::drop-down { background: %2; border-left: 1px solid %4; width: 14px; }")
-                              .arg(selector, face, text, border, focused));
+        "%1::up-button, %1::down-button, %1::drop-down { background: %2; border-left: %6px solid %4; width: %8px; }")
+                              .arg(selector, face, text, border, focused)
+                              .arg(scale)
+                              .arg(2 * scale)
+                              .arg(14 * scale));
 }
 
 void TFlatControl::DrawItem(int, const TRect&, TOwnerDrawState) {}
@@ -118,7 +131,10 @@ void TFlatControl::DrawListItem(const TDrawItemEvent& handler, const TStringList
 
 void TFlatControl::PaintItem(QPainter& painter, const QRect& rect, int index, TOwnerDrawState state)
 {
-    auto device = std::make_unique<TImageDevice>(rect.size(), QRegion(QRect(QPoint(0, 0), rect.size())));
+    // The item is drawn in engine pixels and shown at the scale.
+    const int scale = WidgetScale(Widget());
+    const QSize size = ScaledDown(rect.size(), scale);
+    auto device = std::make_unique<TImageDevice>(size, QRegion(QRect(QPoint(0, 0), size)));
     TImageDevice& image = *device;
     {
         TDeviceCanvas canvas(std::move(device));
@@ -129,8 +145,15 @@ void TFlatControl::PaintItem(QPainter& painter, const QRect& rect, int index, TO
             canvas.Font().SetColor(clHighlightText);
         }
         canvas_ = &canvas;
-        RunHandler([&] { DrawItem(index, MakeRect(0, 0, rect.width(), rect.height()), state); });
+        RunHandler([&] { DrawItem(index, MakeRect(0, 0, size.width(), size.height()), state); });
         canvas_ = nullptr;
-        painter.drawImage(rect.topLeft(), image.Image()); // while the canvas still holds the image
+        // While the canvas still holds the image.
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.setClipRect(rect);
+        painter.translate(rect.topLeft());
+        painter.scale(scale, scale);
+        painter.drawImage(0, 0, image.Image());
+        painter.restore();
     }
 }

@@ -58,8 +58,11 @@ class TFlatControl : public TWinControl {
 
 protected:
     TFlatControl(TComponent* owner, QWidget* widget);
-    // Restyles the widget after a colour or font change.
+    // Restyles the widget after a colour, font or scale change.
     void ApplyStyle();
+    // The toolkit draws these widgets itself: at a scale their font, border
+    // and padding grow by it, so the text stays sharp.
+    void ScaleChanged() override;
     // Selector of the widget class the style sheet addresses.
     virtual const char* StyleSelector() const = 0;
     QWidget* Widget() const;

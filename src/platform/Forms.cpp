@@ -3,8 +3,10 @@
 #include "core/CodePages.h"
 #include "platform/Application.h"
 #include "platform/Canvases.h"
+#include "platform/CursorShapes.h"
 #include "platform/FormStreams.h"
 #include "platform/Idents.h"
+#include "platform/PixelScales.h"
 #include "components/Properties.h"
 #include "platform/QtBridge.h"
 #include "platform/Screens.h"
@@ -196,7 +198,7 @@ void TCustomForm::ApplyWindowFlags()
     // Changing other flags hides the window; show it again as it was.
     const bool shown = widget->isVisible();
     widget->setWindowFlags(flags);
-    widget->setGeometry(Left(), Top(), Width(), Height());
+    widget->setGeometry(Left(), Top(), Width() * pixelScale_, Height() * pixelScale_);
     if (shown)
         widget->show();
 }
@@ -224,6 +226,37 @@ void TCustomForm::SetWindowState(TWindowState state)
     else if (state == TWindowState::wsMaximized)
         states |= Qt::WindowMaximized;
     widget->setWindowState(states);
+}
+
+// --- Crisp scaling ---
+
+void TCustomForm::SetCrispScaleArea(int width, int height)
+{
+    scaleAreaWidth_ = width;
+    scaleAreaHeight_ = height;
+    const QSize size = WidgetOf(this)->size();
+    UpdatePixelScale(size.width(), size.height());
+}
+
+void TCustomForm::WidgetMoved(int left, int top, int width, int height)
+{
+    UpdatePixelScale(width, height);
+    TWinControl::WidgetMoved(left, top, width, height);
+}
+
+void TCustomForm::UpdatePixelScale(int width, int height)
+{
+    const QWidget* widget = WidgetOf(this);
+    const bool fullScreen = widget->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    const int scale = fullScreen ? WholeScaleFor(QSize(width, height), QSize(scaleAreaWidth_, scaleAreaHeight_)) : 1;
+    if (scale == pixelScale_)
+        return;
+    pixelScale_ = scale;
+    // The children keep their bounds in engine pixels; their widgets move
+    // and grow with the scale. The form's own bounds follow from the
+    // window's size.
+    ScaleChanged();
+    RefreshScreenCursor();
 }
 
 // --- Showing and closing ---

@@ -107,6 +107,15 @@ class TCustomForm : public TWinControl {
     // The window class style the form's CreateParams asked for.
     uint32_t WindowClassStyle() const { return windowClassStyle_; }
 
+    // Crisp scaling: while the window is maximised and the screen holds an
+    // area of this size at a whole factor of 2 or more, the whole client
+    // area is shown at that factor with hard pixel edges (see
+    // PixelScales.h). Bounds, painting and the mouse stay in the engine's
+    // pixels; an empty area (the default) turns scaling off.
+    void SetCrispScaleArea(int width, int height);
+    // The factor the client area is shown at now (1: not scaled).
+    int PixelScale() const { return pixelScale_; }
+
 protected:
     // The window's creation parameters, asked for once before the stream is
     // read. Of the class style the window system honours CS_DROPSHADOW: a
@@ -127,9 +136,12 @@ protected:
     void PaintWindow(TCanvas& canvas) override;
     void ShowingChanged() override;
     void VisibleChanged() override;
+    void WidgetMoved(int left, int top, int width, int height) override;
 
 private:
     void ApplyWindowFlags();
+    // Chooses the scale for a window of this size and state.
+    void UpdatePixelScale(int width, int height);
 
     std::string caption_;
     TBorderStyle borderStyle_ = TBorderStyle::bsSizeable;
@@ -143,6 +155,9 @@ private:
     int activationHandler_ = 0;
     TFont font_;
     TCanvas* canvas_ = nullptr;
+    int scaleAreaWidth_ = 0;
+    int scaleAreaHeight_ = 0;
+    int pixelScale_ = 1;
 };
 
 class TForm : public TCustomForm {

@@ -1,9 +1,10 @@
 #include "platform/MousePosition.h"
 
+#include "platform/PixelScales.h"
+
 #include <QCursor>
 
 TPoint MouseCursorPos()
 {
-    const QPoint position = QCursor::pos();
-    return MakePoint(position.x(), position.y());
+    return EngineScreenPoint(QCursor::pos());
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Controls.h"
+#include "platform/PixelScales.h"
 #include "platform/WinControls.h"
 #include "platform/Widgets.h"
 
@@ -38,7 +39,7 @@ TControl* ControlUnder(QWidget* receiver, const QPoint& global, TWinControl*& wi
     window = ControlOfWidget(widget);
     if (!window)
         return nullptr;
-    const TPoint p = window->ScreenToClient(MakePoint(global.x(), global.y()));
+    const TPoint p = window->ScreenToClient(EngineScreenPoint(global, WidgetOf(window)));
     TControl* child = window->ControlAtPos(p, true);
     return child ? child : window;
 }

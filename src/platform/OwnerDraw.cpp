@@ -1,6 +1,9 @@
 #include "platform/OwnerDraw.h"
 
+#include "platform/PixelScales.h"
+
 #include <QPainter>
+#include <QWidget>
 
 void TOwnerDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -17,7 +20,7 @@ void TOwnerDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 QSize TOwnerDrawDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
-    size.setHeight(itemHeight_);
+    size.setHeight(itemHeight_ * WidgetScale(option.widget));
     return size;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/CursorShapes.h"
 #include "platform/Forms.h"
 #include "platform/MouseTracking.h"
+#include "platform/PixelScales.h"
 #include "platform/QtBridge.h"
 #include "platform/WinControls.h"
 #include "platform/WindowHandles.h"
@@ -161,7 +162,7 @@ TWinControl* ControlOfWidget(const QWidget* widget)
 
 void TWidgetLink::Invalidate(const QRegion& region)
 {
-    const QRegion inside = region & widget_->rect();
+    const QRegion inside = ScaledUp(region, WidgetScale(widget_)) & widget_->rect();
     if (inside.isEmpty())
         return;
     pending_ += inside;
@@ -170,7 +171,7 @@ void TWidgetLink::Invalidate(const QRegion& region)
 
 void TWidgetLink::Validate(const QRegion& region)
 {
-    pending_ -= region;
+    pending_ -= ScaledUp(region, WidgetScale(widget_));
 }
 
 void TWidgetLink::RequestPaint()
@@ -199,13 +200,20 @@ void TWidgetLink::PaintPending()
 void TWidgetLink::Paint(QPaintEvent* event)
 {
     pending_ -= event->region();
-    auto device = std::make_unique<TImageDevice>(widget_->size(), event->region());
+    // The control paints in its own pixels; a scaled window shows each of
+    // them as a block with hard edges, and so does a screen whose pixel
+    // ratio the toolkit scales by: never a smoothed picture.
+    const int scale = WidgetScale(widget_);
+    auto device = std::make_unique<TImageDevice>(ScaledDown(widget_->size(), scale),
+                                                 ScaledDown(event->region(), scale));
     TImageDevice& image = *device;
     {
         TDeviceCanvas canvas(std::move(device));
         RunHandler([&] { control_->PaintHandler(canvas); });
         QPainter painter(widget_);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.setClipRegion(event->region());
+        painter.scale(scale, scale);
         painter.drawImage(image.Offset(), image.Image());
     }
 }
@@ -223,7 +231,9 @@ void TWidgetLink::customEvent(QEvent* event)
 
 void TWidgetLink::ShowHint(QHelpEvent* event)
 {
-    TControl* control = control_->ControlAtPos(MakePoint(event->pos().x(), event->pos().y()));
+    const int scale = WidgetScale(widget_);
+    TControl* control =
+        control_->ControlAtPos(MakePoint(DivideDown(event->pos().x(), scale), DivideDown(event->pos().y(), scale)));
     if (!control)
         control = control_;
     // The short hint: the text before the first "|".
@@ -242,7 +252,7 @@ void TWidgetLink::ShowCursorOf(TControl* control)
     if (cursor == crDefault)
         widget_->unsetCursor();
     else
-        widget_->setCursor(CursorShape(cursor));
+        widget_->setCursor(CursorShape(cursor, WidgetScale(widget_)));
 }
 
 void TWidgetLink::WatchChild(QWidget* child)
@@ -275,8 +285,9 @@ bool TWidgetLink::MouseEvent(QWidget* source, QMouseEvent* event)
     QPoint local = event->position().toPoint();
     if (source != widget_)
         local = source->mapTo(widget_, local);
-    message.X = local.x();
-    message.Y = local.y();
+    const int scale = WidgetScale(widget_);
+    message.X = DivideDown(local.x(), scale);
+    message.Y = DivideDown(local.y(), scale);
     const QPoint global = widget_->mapToGlobal(local);
     QPointer<QWidget> guard = widget_.data();
     if (message.Kind != TMouseMessageKind::mmUp)
@@ -316,8 +327,7 @@ bool TWidgetLink::WheelEvent(QWheelEvent* event)
     TWheelMessage message;
     message.Delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
     message.Shift = ShiftOf(event->modifiers(), event->buttons());
-    const QPoint global = event->globalPosition().toPoint();
-    message.Pos = MakePoint(global.x(), global.y());
+    message.Pos = EngineScreenPoint(event->globalPosition().toPoint(), widget_);
     if (!host_)
         return false;
     RunHandler([&] { control_->WheelMessage(message); });

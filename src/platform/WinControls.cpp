@@ -4,6 +4,7 @@
 #include "platform/Canvases.h"
 #include "platform/Forms.h"
 #include "platform/MouseTracking.h"
+#include "platform/PixelScales.h"
 #include "components/Properties.h"
 #include "platform/QtBridge.h"
 #include "platform/Widgets.h"
@@ -60,7 +61,10 @@ void TWinControl::InsertControl(TControl* control)
     if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
         QWidget* widget = WidgetOf(windowed);
         widget->setParent(WidgetOf(this));
-        widget->setGeometry(control->Left(), control->Top(), control->Width(), control->Height());
+        if (windowed->appliedScale_ != WidgetScale(widget))
+            windowed->ScaleChanged();
+        else
+            windowed->ApplyWidgetGeometry();
         widget->setVisible(control->Visible());
         widget->raise();
     } else if (control->Visible()) {
@@ -221,22 +225,54 @@ void TWinControl::SetBounds(int left, int top, int width, int height)
 
 void TWinControl::BoundsChanged()
 {
-    QWidget* widget = link_->Widget();
-    const QRect wanted(Left(), Top(), Width(), Height());
-    if (widget->geometry() != wanted)
-        widget->setGeometry(wanted);
+    ApplyWidgetGeometry();
     Realign();
     if (OnResize)
         OnResize(this);
+}
+
+void TWinControl::ApplyWidgetGeometry()
+{
+    QWidget* widget = link_->Widget();
+    const int scale = WidgetScale(widget);
+    const QRect current = widget->geometry();
+    if (widget->isWindow()) {
+        // A window keeps its place on the screen; only its size scales. A
+        // size whose last block is partial already shows these bounds.
+        if (current.topLeft() == QPoint(Left(), Top()) && ScaledDown(current.size(), scale) == QSize(Width(), Height()))
+            return;
+        widget->setGeometry(Left(), Top(), Width() * scale, Height() * scale);
+        return;
+    }
+    const QRect wanted = ScaledUp(QRect(Left(), Top(), Width(), Height()), scale);
+    if (current != wanted)
+        widget->setGeometry(wanted);
 }
 
 void TWinControl::WidgetMoved(int left, int top, int width, int height)
 {
     // The window system moved or sized the window (maximising, a window
     // manager): take its geometry as the control's.
-    if (left == Left() && top == Top() && width == Width() && height == Height())
+    QWidget* widget = link_->Widget();
+    const int scale = WidgetScale(widget);
+    const QRect bounds = widget->isWindow() ? QRect(QPoint(left, top), ScaledDown(QSize(width, height), scale))
+                                            : ScaledDown(QRect(left, top, width, height), scale);
+    if (bounds == QRect(Left(), Top(), Width(), Height()))
         return;
-    ApplyBounds(left, top, width, height);
+    ApplyBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+}
+
+void TWinControl::ScaleChanged()
+{
+    appliedScale_ = WidgetScale(link_->Widget());
+    // A window's size is the window system's; its bounds follow it.
+    if (!link_->Widget()->isWindow())
+        ApplyWidgetGeometry();
+    for (TControl* control : controls_) {
+        if (auto* windowed = dynamic_cast<TWinControl*>(control))
+            windowed->ScaleChanged();
+    }
+    Invalidate();
 }
 
 void TWinControl::VisibleChanged()
@@ -275,8 +311,7 @@ void TWinControl::SetColor(TColor color)
 
 TPoint TWinControl::ClientOrigin() const
 {
-    const QPoint origin = link_->Widget()->mapToGlobal(QPoint(0, 0));
-    return MakePoint(origin.x(), origin.y());
+    return EngineScreenOrigin(link_->Widget());
 }
 
 // --- Painting ---
@@ -295,7 +330,7 @@ void TWinControl::ValidateRect(const TRect& r)
 std::vector<TRect> TWinControl::UpdateRects() const
 {
     std::vector<TRect> rects;
-    for (const QRect& r : link_->Pending())
+    for (const QRect& r : ScaledDown(link_->Pending(), WidgetScale(link_->Widget())))
         rects.push_back(FromQRect(r));
     return rects;
 }

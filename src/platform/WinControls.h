@@ -93,8 +93,13 @@ class TWinControl : public TControl {
     void RouteKeyDown(uint16_t& key, TShiftState shift);
     void RouteKeyUp(uint16_t& key, TShiftState shift);
     void RouteKeyPress(char& key);
-    void WidgetMoved(int left, int top, int width, int height);
+    // The widget's new geometry, in the toolkit's pixels.
+    virtual void WidgetMoved(int left, int top, int width, int height);
     void WidgetShown(bool shown);
+    // The form's pixel scale changed (or the control joined a form of
+    // another scale): the widgets of this control and its windowed children
+    // are laid out and drawn at the new scale.
+    virtual void ScaleChanged();
     void WidgetFocus(bool focused);
 
 protected:
@@ -129,9 +134,12 @@ private:
     void RemoveControl(TControl* control);
     void MoveControl(TControl* control, bool toFront);
     void AlignChild(TControl* child, TRect& area);
+    // Places the widget where the bounds are, at the form's scale.
+    void ApplyWidgetGeometry();
 
     std::unique_ptr<TWidgetLink> link_;
     std::vector<TControl*> controls_;
     bool aligning_ = false;
     bool pressedOnSelf_ = false;
+    int appliedScale_ = 1;
 };

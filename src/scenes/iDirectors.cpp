@@ -457,7 +457,14 @@ void TiDirector::FrameRendered()
 {
     if (RectEmpty(dirty_))
         return;
-    FrameRender();
+    renderDirtyOnly_ = true;
+    try {
+        FrameRender();
+    } catch (...) {
+        renderDirtyOnly_ = false;
+        throw;
+    }
+    renderDirtyOnly_ = false;
     if (display_)
         display_->FramePresent();
     FrameValidate();
@@ -501,19 +508,30 @@ void TiDirector::DrawLayers()
     }
 }
 
-bool TiDirector::FirstDrawCoversFrame() const
+bool TiDirector::FirstDrawCovers(const TRect& area) const
 {
-    const TRect frame = MakeRect(0, 0, frameWidth_, frameHeight_);
     for (const TiLayer* layer : layers_) {
         if (!layer->Visible())
             continue;
         for (int i = 0; i < layer->ItemCount(); ++i) {
             const TiItem* item = layer->ItemGet(i);
             if (item->Visible())
-                return item->CoversOpaquely(frame);
+                return item->CoversOpaquely(area);
         }
     }
     return false;
+}
+
+// Items draw through the frame graphic's Bounds, so a dirty part drawn
+// again gives the pixels a whole frame would. A surface renderer draws into
+// a fresh back surface, and a cross-fade or the debug frame rate covers
+// the whole frame: those draw all of it.
+TRect TiDirector::RenderArea() const
+{
+    const TRect frame = MakeRect(0, 0, frameWidth_, frameHeight_);
+    if (!renderDirtyOnly_ || transitionRunning_ || debugFrameRate_ || renderer_ == TiDirectorRenderer::irSurfaceX)
+        return frame;
+    return RectIntersect(dirty_, frame);
 }
 
 void TiDirector::FrameRender()
@@ -525,12 +543,17 @@ void TiDirector::FrameRender()
     const bool onSurface = renderer_ == TiDirectorRenderer::irSurfaceX;
     if (onSurface)
         frameGraphic_->BindToDisplay(true);
-    frameGraphic_->SetBounds(MakeRect(0, 0, frameWidth_, frameHeight_));
+    const TRect area = RenderArea();
+    frameGraphic_->SetBounds(area);
     frameGraphic_->SetFillColor(clBlack);
-    // A cross-fade picture, or a first item that covers the whole frame,
-    // leaves nothing of the black to show.
-    if (!transitionRunning_ && !FirstDrawCoversFrame())
-        frameGraphic_->Fill();
+    // A cross-fade picture, or a first item that covers the area, leaves
+    // nothing of the black to show.
+    if (!transitionRunning_ && !FirstDrawCovers(area)) {
+        if (area == MakeRect(0, 0, frameWidth_, frameHeight_))
+            frameGraphic_->Fill();
+        else if (frameGraphic_->Image())
+            frameGraphic_->Image()->DrawFillRect(ColorFromPlatform(clBlack, 0), area);
+    }
     if (transitionRunning_)
         TransitionRender();
     else

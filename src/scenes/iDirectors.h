@@ -232,7 +232,10 @@ private:
     void DrawLayers();
     // The first thing drawn covers the whole frame, so clearing it to black
     // first would not show.
-    bool FirstDrawCoversFrame() const;
+    bool FirstDrawCovers(const TRect& area) const;
+    // What FrameRender draws: the whole frame, or only the dirty part when
+    // the frame buffer still holds the last frame around it.
+    TRect RenderArea() const;
     std::string SystemFolder() const;
 
     std::vector<TiScene*> scenes_;
@@ -278,6 +281,9 @@ private:
     int32_t transitionSteps_ = 0;
     TComponentRef<TiScene> pending_;
     bool inFrame_ = false;
+    // The frame buffer holds the last rendered frame (frames presented
+    // through FrameRendered may redraw only their dirty part).
+    bool renderDirtyOnly_ = false;
     TComponentRef<TiDisplay> display_;
     std::vector<std::string> fontsRegistered_;
     TComponentRef<TiItem> focus_;

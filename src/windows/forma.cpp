@@ -7,6 +7,7 @@
 #include "pages/iEffectTexts.h"
 #include "pages/iPages.h"
 #include "platform/FormStreams.h"
+#include "platform/Registry.h"
 #include "components/Properties.h"
 #include "platform/Screens.h"
 #include "platform/Timers.h"
@@ -29,6 +30,25 @@ constexpr int kWindowedWidth = 850;
 constexpr int kWindowedHeight = 650;
 // The frame (shadow_pages) reaches this far beyond the page area.
 constexpr int kFrameMargin = 25;
+
+// The user's settings of the title, and the value that turns the crisp
+// scaling of the page area in full screen off (an integer: 0 off, else on).
+const char* const kSettingsKey = "\\Software\\Vexo\\Brindle\\Korvel";
+const char* const kScalingValue = "Skalowanie";
+
+// Scaling is on unless the user's settings turn it off; a value that cannot
+// be read leaves it on.
+bool CrispScalingWanted()
+{
+    try {
+        TRegistry registry;
+        if (!registry.OpenKeyReadOnly(kSettingsKey) || !registry.ValueExists(kScalingValue))
+            return true;
+        return registry.ReadInteger(kScalingValue) != 0;
+    } catch (const ERegistryException&) {
+        return true;
+    }
+}
 
 TMainWindowFactory& InstalledFactory()
 {
@@ -74,7 +94,13 @@ const TClassInfo& TiForma::StaticClassInfo()
     return info;
 }
 
-TiForma::TiForma(TComponent* owner) : TiFormMixed(owner) {}
+TiForma::TiForma(TComponent* owner) : TiFormMixed(owner)
+{
+    // In full screen on a large screen the page area and all round it are
+    // shown at a whole factor; the pages still work in 800 × 600.
+    if (CrispScalingWanted())
+        SetCrispScaleArea(kPageAreaWidth, kPageAreaHeight);
+}
 
 TiForma::~TiForma() = default;
 

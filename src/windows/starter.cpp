@@ -14,6 +14,10 @@
 #include "components/Properties.h"
 #include "platform/SystemVersion.h"
 #include "platform/Timers.h"
+#include "scenes/iDirectors.h"
+#include "scenes/iDisplays.h"
+#include "scenes/iGalleries.h"
+#include "scenes/iItems.h"
 #include "windows/BuildSettings.h"
 #include "windows/Editions.h"
 #include "windows/LanguageFonts.h"
@@ -185,12 +189,25 @@ void TiStarter::LoadMainWindow()
     progress_.BeginStage(0);
 }
 
-std::vector<TiEffectControl*> TiStarter::PreloadList(const TiForma& window)
+std::vector<std::function<void(TiLoader*)>> TiStarter::PreloadList(const TiForma& window)
 {
-    std::vector<TiEffectControl*> list;
+    std::vector<std::function<void(TiLoader*)>> list;
     for (int i = 0; i < window.ComponentCount(); ++i) {
-        if (auto* control = dynamic_cast<TiEffectControl*>(window.Components(i)); control && control->LoadStart())
-            list.push_back(control);
+        TComponent* component = window.Components(i);
+        if (auto* control = dynamic_cast<TiEffectControl*>(component); control && control->LoadStart())
+            list.push_back([control](TiLoader* loader) { control->Load(loader); });
+        if (auto* director = dynamic_cast<TiDirector*>(component); director && director->Prepared()) {
+            std::vector<TiItem*> items;
+            director->StartItemsCollect(items);
+            for (TiItem* item : items)
+                list.push_back([item](TiLoader*) { item->PreparedSet(true); });
+        }
+        if (auto* gallery = dynamic_cast<TiGallery*>(component); gallery && gallery->Active()) {
+            std::vector<TiGalleryItem*> items;
+            gallery->StartItemsCollect(items);
+            for (TiGalleryItem* item : items)
+                list.push_back([item](TiLoader*) { item->GalleryPreparedSet(true); });
+        }
     }
     return list;
 }
@@ -199,9 +216,9 @@ void TiStarter::Preload(TiForma& window)
 {
     TiPages* pages = window.MainPages();
     TiLoader* loader = pages ? pages->Loader() : nullptr;
-    const std::vector<TiEffectControl*> list = PreloadList(window);
+    const auto list = PreloadList(window);
     for (size_t i = 0; i < list.size(); ++i) {
-        list[i]->Load(loader);
+        list[i](loader);
         progress_.SetStagePosition(static_cast<double>(i + 1) / static_cast<double>(list.size()));
         UpdateAllMixers(); // the music plays on while the pictures load
     }

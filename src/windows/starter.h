@@ -29,8 +29,12 @@
 #include "core/iTypes.h"
 #include "windows/iForms.h"
 
+#include <functional>
+#include <vector>
+
 class TiEffectButtonAbstract;
 class TiEffectControl;
+class TiLoader;
 class TiForma;
 
 class TiStarter : public TiFormOld {
@@ -84,8 +88,10 @@ private:
     // The countdown lines with "#" replaced by the seconds left.
     void ShowCountdown();
     void UpdateProgressDisplay(TiProgress* progress);
-    // The components of the main window that load before it is shown.
-    static std::vector<TiEffectControl*> PreloadList(const TiForma& window);
+    // What loads before the main window is shown, in the window's creation
+    // order: effect controls with LoadStart, the start items of prepared
+    // scene directors, the start items of active galleries.
+    static std::vector<std::function<void(TiLoader*)>> PreloadList(const TiForma& window);
     void Preload(TiForma& window);
     // Loading went wrong: the bars give way to the cancel buttons.
     void OfferCancel();

@@ -124,7 +124,7 @@ TEST_F(DemoPagesTest, TheTimelineScrollsWithItsButtonsAndItsScroller)
 
 TEST_F(DemoPagesTest, TheGalleryTurnsItsPicturesByItself)
 {
-    Go("header_menu_projekty", "budowa_galeria");
+    Go("budowa_start_galeria", "budowa_galeria");
     auto* show = Part<TiEffectSlideShow>(*window, "galeria_pokaz");
     EXPECT_EQ(show->FileActive(), 0);
     const QImage first = Snapshot(pages).copy(160, 222, 480, 300);

@@ -47,7 +47,9 @@ TEST_F(ShellTest, EveryButtonOfTheFirstMenuRowReachesItsPageAndShowsItPressed)
             }
         }
     }
-    Go("header_menu_projekty", "budowa_galeria");
+    // The designs' button lists all designs on the catalogue's first list page.
+    Go("header_menu_projekty", "spis_A1");
+    EXPECT_TRUE(Button("header_menu_projekty")->Pressed());
     Go("header_menu_home", "budowa_start");
     EXPECT_FALSE(Button("header_menu_sponsorzy")->Pressed());
     EXPECT_TRUE(Near(ColourOf("header_menu_sponsorzy"), kNormalBar, 24));

@@ -372,6 +372,32 @@ TEST_F(MixerTest, TheFirstTwelveBytesChooseTheDecoder)
     EXPECT_FALSE(NewSound(MediaTestFile("tone_44k_stereo.mp3"), TiMixerSoundType::isStream)->SoundLoaded());
 }
 
+TEST_F(MixerTest, TheUpdateTimerTicksOnlyWhileAStreamNeedsIt)
+{
+    EXPECT_EQ(mixer->UpdateSpacing(), 0); // enabled, nothing playing: asleep
+    TiMixerSound* click = NewSound(StereoWav(Ramp(300)));
+    click->Play();
+    EXPECT_EQ(mixer->UpdateSpacing(), 0); // a sample plays by itself
+
+    // Ten seconds of music: decoded ahead into the five-second ring.
+    TiMixerSound* music = NewSound(StereoWav(Ramp(10 * FramesPerSecond)), TiMixerSoundType::isStream);
+    int stops = 0;
+    Count(music->OnStop, stops);
+    music->Play();
+    EXPECT_EQ(mixer->UpdateSpacing(), TiMixer::StreamingTickMs);
+    PlayFor(6 * FramesPerSecond); // the rest is in the ring now: its end is watched closely
+    EXPECT_EQ(mixer->UpdateSpacing(), 10);
+    PlayFor(5 * FramesPerSecond);
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(mixer->UpdateSpacing(), 0); // played out: asleep again
+    EXPECT_TRUE(mixer->UpdateTimerEnabled());
+
+    music->Play(); // a new start wakes it
+    EXPECT_EQ(mixer->UpdateSpacing(), TiMixer::StreamingTickMs);
+    mixer->SetEnabled(false);
+    EXPECT_EQ(mixer->UpdateSpacing(), 0);
+}
+
 TEST_F(MixerTest, ADisabledMixerDoesNotRefillItsStreams)
 {
     TiMixerSound* jingle = NewSound(StereoWav(Ramp(300)), TiMixerSoundType::isStream);
@@ -389,12 +415,12 @@ TEST_F(MixerTest, ADisabledMixerDoesNotRefillItsStreams)
     EXPECT_EQ(stops, 1);
 }
 
-TEST_F(MixerTest, TheTenMillisecondTimerKeepsTheRingFilled)
+TEST_F(MixerTest, TheUpdateTimerKeepsTheRingFilled)
 {
     TiMixerSound* music = NewSound(StereoWav(Ramp(FramesPerSecond * 7)), TiMixerSoundType::isStream);
     music->Play(); // fills the five-second ring
     Device().Render(FramesPerSecond * 2);
-    RunFor(50); // the message loop runs the mixer's timer
+    RunFor(TiMixer::StreamingTickMs + 50); // the message loop runs the mixer's timer
     // Without a refill the ring would run dry after five seconds.
     const auto left = Channel(Device().Render(FramesPerSecond * 4), 0);
     const int at = FramesPerSecond * 6;

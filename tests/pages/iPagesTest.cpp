@@ -454,6 +454,31 @@ TEST_F(iPagesTest, FramesWithNothingChangedNeitherRenderNorPresent)
     EXPECT_EQ(recorder.Painted.size(), 1u);
 }
 
+TEST_F(iPagesTest, AStillPageLetsTheDirectorRestUntilSomethingChanges)
+{
+    StartOn(second);
+    // Shown, then nothing left to do: the timer stays on but sleeps.
+    ASSERT_TRUE(RunUntil([&] { return director->Timer()->Resting(); }));
+    EXPECT_TRUE(director->Timer()->Enabled());
+    TPaintRecorder recorder(second);
+    const int paints = b->Paints;
+    RunFor(60); // no frames come
+    EXPECT_EQ(b->Paints, paints);
+
+    b->SetLeft(30); // a change wakes it, and its frames show the change
+    EXPECT_FALSE(director->Timer()->Resting());
+    ASSERT_TRUE(RunUntil([&] { return b->Paints > paints && !recorder.Painted.empty(); }));
+    EXPECT_TRUE(RunUntil([&] { return director->Timer()->Resting(); }));
+
+    // A director with an OnTimer handler wants every tick.
+    int ticks = 0;
+    director->OnTimer = TNotifyEvent([&](TObject*) { ++ticks; });
+    director->Wake();
+    ASSERT_TRUE(RunUntil([&] { return ticks >= 3; }));
+    EXPECT_FALSE(director->Timer()->Resting());
+    director->OnTimer = nullptr;
+}
+
 TEST_F(iPagesTest, FinishGoesToTheEndPageFirstAndThenEndsTheTitle)
 {
     TiPage* credits = NewPage("credits", clWhite);

@@ -238,6 +238,56 @@ TEST_F(CanvasTest, PixelsCopyExactlyBetweenBottomUpAndTopDownMemory)
     EXPECT_EQ(part.Pixel(2, 1), source.Pixel(4, 2));
 }
 
+TEST_F(CanvasTest, DrawingClipsAndConvertsBetweenEveryColourDepth)
+{
+    // Each pair of depths: a 4 × 3 picture drawn at (1, 1) with the origin
+    // moved by (1, 0) and a clip rectangle that leaves out its last column.
+    for (TPixelFormat from : {TPixelFormat::pf24bit, TPixelFormat::pf32bit}) {
+        for (TPixelFormat to : {TPixelFormat::pf24bit, TPixelFormat::pf32bit}) {
+            SCOPED_TRACE(std::to_string(int(from)) + " to " + std::to_string(int(to)));
+            const int inBytes = from == TPixelFormat::pf24bit ? 3 : 4;
+            const int outBytes = to == TPixelFormat::pf24bit ? 3 : 4;
+            std::vector<uint8_t> picture(size_t(4 * 3 * inBytes));
+            for (size_t i = 0; i < picture.size(); ++i)
+                picture[i] = static_cast<uint8_t>(10 + i);
+            std::vector<uint8_t> screen(size_t(8 * 5 * outBytes), 0);
+            TMemoryCanvas canvas(TPixelRows::BottomUp(screen.data(), 8 * outBytes, 8, 5, to));
+            canvas.SetOrigin(MakePoint(1, 0));
+            canvas.SetClipRect(MakeRect(0, 0, 4, 5)); // canvas columns 0..3: picture columns 0..2
+            canvas.Draw(1, 1, TPixelRows::TopDown(picture.data(), 4 * inBytes, 4, 3, from), MakeRect(0, 0, 4, 3));
+            for (int y = 0; y < 5; ++y) {
+                for (int x = 0; x < 8; ++x) {
+                    const uint8_t* out = screen.data() + size_t(((4 - y) * 8 + x) * outBytes);
+                    const int px = x - 2;
+                    const int py = y - 1;
+                    const bool drawn = px >= 0 && px < 3 && py >= 0 && py < 3;
+                    for (int c = 0; c < outBytes; ++c) {
+                        uint8_t wanted = 0;
+                        if (drawn)
+                            wanted = c < 3 ? picture[size_t((py * 4 + px) * inBytes + c)]
+                                           : (inBytes == 4 ? picture[size_t((py * 4 + px) * 4 + 3)] : 0xFF);
+                        EXPECT_EQ(out[c], wanted) << x << "," << y << " byte " << c;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(CanvasTest, DrawingABufferOntoItselfTakesThePictureFirst)
+{
+    TBuffer24 buffer(4, 4, 0);
+    for (int y = 0; y < 4; ++y) {
+        TMemoryCanvas paint(buffer.Rows());
+        paint.Brush().Color = static_cast<TColor>(0x10 * (y + 1));
+        paint.FillRect(MakeRect(0, y, 4, 1));
+    }
+    TMemoryCanvas canvas(buffer.Rows());
+    canvas.Draw(0, 1, buffer.Rows(), MakeRect(0, 0, 4, 3)); // down by one row, overlapping
+    for (int y = 1; y < 4; ++y)
+        EXPECT_EQ(buffer.Pixel(0, y), uint32_t(0x10 * y) << 16) << y; // red is the low byte of a colour
+}
+
 TEST_F(CanvasTest, StretchingDoublesEveryPixel)
 {
     TBuffer24 source(2, 1, 0);

@@ -207,7 +207,7 @@ TEST_F(ToolTitleBuildTest, FaultsInTheSourcesNameTheirPlaceAndStopTheBuild)
         std::string Error;
     } cases[] = {
         {"drawing i\\a.png art/sign.svg",
-         "recipes/title.txt:12: no kind \"drawing\" (picture, strip, language, sound, music, speech, font, stream, copy)"},
+         "recipes/title.txt:12: no kind \"drawing\" (picture, strip, language, sound, music, speech, font, stream, copy, projects)"},
         {"copy i\\Info.txt notes/info.txt",
          "recipes/title.txt:12: \"i\\Info.txt\" is not a data-folder name (lower-case ASCII letters, digits, \"_\", "
          "\"-\", \".\" and \"#\", folders separated by \"\\\")"},

@@ -1,0 +1,74 @@
+#include "app/FormaScenes.h"
+
+#include "app/HandlerList.h"
+#include "pages/iPages.h"
+#include "scenes/iAnimations.h"
+#include "scenes/iButtons.h"
+#include "scenes/iDirectors.h"
+#include "scenes/iDisplays.h"
+#include "windows/NamedParts.h"
+#include "windows/forma.h"
+
+namespace {
+
+bool IsDirectorPage(TiPage* page)
+{
+    return page && page->Categories().IndexOf("director") >= 0;
+}
+
+} // namespace
+
+TiFormaScenes::TiFormaScenes(TiForma& window) : window_(window) {}
+
+TiFormaScenes::~TiFormaScenes() = default;
+
+void TiFormaScenes::AddHandlers(TiHandlerList& handlers)
+{
+    using S = TiFormaScenes;
+    handlers.Add("scena_show_after", &S::scena_show_after);
+    handlers.Add("scena_hide_before", &S::scena_hide_before);
+    handlers.Add("scena_pauza_press", &S::scena_pauza_press);
+}
+
+void TiFormaScenes::ResumeScene(TiPage* page)
+{
+    auto* director = NamedPart<TiDirector>(window_, "iDirectorNew");
+    auto* display = NamedPart<TiDisplay>(window_, "iDisplay");
+    if (!IsDirectorPage(page) || !director || !display || !director->Prepared())
+        return;
+    if (TiPages* pages = window_.MainPages())
+        display->SetBounds(pages->Left(), pages->Top(), pages->Width(), pages->Height());
+    display->BringToFront();
+    display->Show();
+    director->SetFramePlay(true);
+    director->FrameInvalidateAll(false);
+}
+
+void TiFormaScenes::PauseScene(TiPage* page)
+{
+    auto* director = NamedPart<TiDirector>(window_, "iDirectorNew");
+    auto* display = NamedPart<TiDisplay>(window_, "iDisplay");
+    if (!IsDirectorPage(page) || !director || !display)
+        return;
+    director->SetFramePlay(false);
+    display->Hide();
+    display->SendToBack();
+}
+
+void TiFormaScenes::scena_show_after(TiPage* page)
+{
+    ResumeScene(page);
+}
+
+void TiFormaScenes::scena_hide_before(TiPage* page)
+{
+    PauseScene(page);
+}
+
+void TiFormaScenes::scena_pauza_press(TObject* sender)
+{
+    auto* button = dynamic_cast<TiButtonAbstract*>(sender);
+    auto* animation = NamedPart<TiAnimation>(window_, "budowa_start_dom");
+    if (button && animation)
+        animation->SetFramePlay(!button->ButtonPressed());
+}

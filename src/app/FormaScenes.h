@@ -1,0 +1,40 @@
+#pragma once
+// The scene engine's pages of the main window. A page in the category
+// "director" shows the scene director iDirectorNew through its display
+// iDisplay: when the page is shown the director resumes (frames on, the
+// display over the page area and in front), when it is hidden the director
+// pauses (frames off, the display hidden behind the pages). The scenes'
+// buttons publish their handlers here too.
+//
+// It is a part of the main window (TiFormaTitle): its handlers are the
+// window's handlers, named in the stream "TIFORMA".
+
+class TiForma;
+class TiHandlerList;
+class TiPage;
+class TObject;
+
+class TiFormaScenes {
+public:
+    explicit TiFormaScenes(TiForma& window);
+    virtual ~TiFormaScenes();
+
+    static void AddHandlers(TiHandlerList& handlers);
+
+    // Frames on and the display shown over the page area, when page (or
+    // the page on screen) has the category "director".
+    void ResumeScene(TiPage* page);
+    // Frames off and the display hidden, for a "director" page.
+    void PauseScene(TiPage* page);
+
+    // --- Handlers ---
+
+    void scena_show_after(TiPage* page);
+    void scena_hide_before(TiPage* page);
+    // The start scene's pause switch: the house animation stops while it
+    // is pressed.
+    void scena_pauza_press(TObject* sender);
+
+private:
+    TiForma& window_;
+};

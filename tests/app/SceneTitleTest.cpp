@@ -1,0 +1,121 @@
+// The scene director's page of the demo title, started for real offscreen:
+// the start scene with its panels, animation and gallery buttons shows over
+// the page area, a button press (real mouse events) cross-fades to the plot
+// scene and back, and the home button leaves the page and the scene pauses.
+#include "TitleFixtures.h"
+
+#include "media/iMixers.h"
+#include "scenes/iAnimations.h"
+#include "scenes/iButtonFills.h"
+#include "scenes/iDirectors.h"
+#include "scenes/iDisplays.h"
+#include "scenes/iGalleries.h"
+#include "scenes/iItems.h"
+#include "scenes/iScenes.h"
+
+using namespace title_test;
+
+namespace {
+
+constexpr uint32_t kOffwhite = 0xFAF7F1;
+constexpr uint32_t kSkyLight = 0xEEF4F5;
+constexpr uint32_t kLeafLight = 0xA8C88A;
+
+class SceneTitleTest : public TitleTest {
+protected:
+    void SetUp() override
+    {
+        TitleTest::SetUp();
+        pages = StartTitle();
+        ASSERT_NE(pages, nullptr);
+        window = MainWindow();
+        director = Part<TiDirector>(*window, "iDirectorNew");
+        display = Part<TiDisplay>(*window, "iDisplay");
+        start = Part<TiScene>(*window, "budowa_start_scene");
+        plot = Part<TiScene>(*window, "budowa_plan_scene");
+        auto* press = Part<TiMixerSound>(*window, "button_press");
+        press->OnPlay = TNotifyEvent([this](TObject*) { ++presses; });
+    }
+
+    // A real click on the scene display (frame coordinates).
+    void ClickScene(int x, int y)
+    {
+        MouseMove(display, x, y);
+        MousePress(display, x, y);
+        MouseRelease(display, x, y);
+    }
+
+    uint32_t Shown(int x, int y) { return Pixel(Snapshot(display), x, y); }
+
+    TiPages* pages = nullptr;
+    TiForma* window = nullptr;
+    TiDirector* director = nullptr;
+    TiDisplay* display = nullptr;
+    TiScene* start = nullptr;
+    TiScene* plot = nullptr;
+    int presses = 0;
+};
+
+} // namespace
+
+TEST_F(SceneTitleTest, TheStartSceneShowsOnItsPageAndAButtonCrossFadesToThePlotAndBack)
+{
+    EXPECT_FALSE(display->Visible()) << "hidden until a page shows the scene";
+    EXPECT_FALSE(plot->Shown());
+    EXPECT_TRUE(Part<TiItem>(*window, "budowa_plan_dzialka")->Prepared()) << "the starter preloads the plot scene";
+    MouseClick(pages, 525 + 115, 562 + 15);
+    ASSERT_TRUE(WaitForPage("budowa_scena"));
+    ASSERT_TRUE(director->Prepared());
+    EXPECT_TRUE(display->Visible());
+    EXPECT_EQ(display->Width(), 800);
+    EXPECT_TRUE(director->FramePlay());
+    EXPECT_TRUE(start->Shown());
+
+    // The card, the house rising in its frame, the buttons from the
+    // gallery's one strip.
+    auto* strip = Part<TiGalleryGraphic>(*window, "budowa_scena_przyciski");
+    EXPECT_TRUE(strip->Prepared());
+    EXPECT_EQ(strip->UserCount(), 4) << "next, pause, home and the plot's back share the strip";
+    auto* house = Part<TiAnimation>(*window, "budowa_start_dom");
+    EXPECT_EQ(house->FramesInPicture(), 12);
+    ASSERT_TRUE(RunUntil([&] { return house->FrameActive() >= 2; }, kPatience)) << "the house rises";
+    ASSERT_TRUE(RunUntil([&] { return Near(Shown(346, 322), kOffwhite, 4); }, kPatience));
+    EXPECT_TRUE(Near(Shown(435, 211), kSkyLight, 4));
+    KeepSnapshot(Snapshot(display), "scene_start");
+
+    // Pause stops the house; pressing again lets it go on.
+    presses = 0;
+    ClickScene(230, 390);
+    EXPECT_FALSE(house->FramePlay());
+    ClickScene(230, 390);
+    EXPECT_TRUE(house->FramePlay());
+    EXPECT_EQ(presses, 2);
+
+    // Next: the plot scene, cross-faded in ten steps.
+    const uint32_t before = Shown(410, 480);
+    auto* next = Part<TiButtonFill>(*window, "budowa_start_dalej");
+    MouseMove(display, 70, 390);
+    EXPECT_EQ(next->ButtonState(), TiButtonState::ibEnabledHovered);
+    MousePress(display, 70, 390);
+    EXPECT_EQ(next->ButtonState(), TiButtonState::ibPressedHovered);
+    MouseRelease(display, 70, 390);
+    EXPECT_EQ(presses, 3);
+    ASSERT_TRUE(RunUntil([&] { return director->TransitionRunning() && director->TransitionStep() >= 4; }, kPatience));
+    EXPECT_EQ(director->TransitionSteps(), 10);
+    const uint32_t between = Shown(410, 480);
+    EXPECT_FALSE(Near(between, before, 2)) << std::hex << between;
+    EXPECT_FALSE(Near(between, kLeafLight, 2)) << std::hex << between;
+    ASSERT_TRUE(RunUntil([&] { return !director->TransitionRunning() && plot->Shown(); }, kPatience));
+    EXPECT_FALSE(start->Shown());
+    ASSERT_TRUE(RunUntil([&] { return Near(Shown(410, 480), kLeafLight, 4); }, kPatience));
+    KeepSnapshot(Snapshot(display), "scene_plot");
+
+    // Back, then home: the page goes and the scene pauses behind it.
+    MouseMove(display, 400, 300);
+    ClickScene(624, 216);
+    ASSERT_TRUE(RunUntil([&] { return !director->TransitionRunning() && start->Shown(); }, kPatience));
+    ClickScene(40, 130);
+    ASSERT_TRUE(WaitForPage("budowa_start"));
+    EXPECT_FALSE(display->Visible());
+    EXPECT_FALSE(director->FramePlay());
+}
