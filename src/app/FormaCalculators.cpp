@@ -97,8 +97,9 @@ TiFormaCalculators::TiFormaCalculators(TiForma& window, TiFormaShell& shell) : w
 
 TiFormaCalculators::~TiFormaCalculators() = default;
 
-// The loading and the note-turning handlers are called from here only: no
-// component of the stream names them.
+// The loading handlers run at preparation and the note-turning ones are
+// bound to no component, so they stay methods: the stream names every
+// handler the window publishes.
 void TiFormaCalculators::AddHandlers(TiHandlerList& handlers)
 {
     using C = TiFormaCalculators;
