@@ -127,6 +127,7 @@ TiPage* TiFormaCalculators::CurrentPage() const
 
 void TiFormaCalculators::LoadCalculators()
 {
+    RememberFields();
     // The kinds of instalment in the title's language (the stream has them
     // in Polish); the chosen item is kept by its index.
     if (auto* kinds = Part<TFlatComboBox>("kredytowy_raty")) {
@@ -137,6 +138,21 @@ void TiFormaCalculators::LoadCalculators()
     }
     finansowy_load(nullptr);
     kredytowy_load(nullptr);
+}
+
+void TiFormaCalculators::RememberFields()
+{
+    fields_.clear();
+    TiPages* pages = window_.MainPages();
+    for (int i = 0; pages && i < pages->PageCount(); ++i) {
+        TiPage* page = pages->PageAt(i);
+        if (page->Name().rfind("kalkulator_", 0) != 0)
+            continue;
+        ForEachChild(page, [&](TControl* control) {
+            if (dynamic_cast<TFlatControl*>(control))
+                fields_[page].emplace_back(control);
+        });
+    }
 }
 
 // --- Financial calculator --------------------------------------------------
@@ -375,21 +391,26 @@ void TiFormaCalculators::TurnNotes(TNotes& notes, int tag, TObject* sender)
     ForEachChild(page, [&](TControl* control) {
         if (InCategory(control, "uwagi_buttons"))
             control->SetVisible(control->Tag() != tag);
-        auto* field = dynamic_cast<TWinControl*>(control);
-        if (field && field != sender && field->Tag() == tag && !dynamic_cast<TiControl*>(control) &&
-            !dynamic_cast<TiWinControl*>(control) && field->Visible() && field->CanFocus())
-            field->SetFocus();
     });
+    if (auto own = fields_.find(page); own != fields_.end()) {
+        for (const TComponentRef<TControl>& control : own->second) {
+            auto* other = dynamic_cast<TWinControl*>(control.Get());
+            if (other && other != sender && other->Tag() == tag && other->Visible() && other->CanFocus())
+                other->SetFocus();
+        }
+    }
 }
 
-// The page's windowed fields (not its engine controls) are hidden while its
-// panel flies in and shown when it is in; the fees' pair then follows the
-// automatic switches.
+// The page's own windowed fields (not its engine controls, nor the windowed
+// controls its layers lend it) are hidden while its panel flies in and
+// shown when it is in; the fees' pair then follows the automatic switches.
 void TiFormaCalculators::ShowPageFields(TNotes& notes, TiPage* page, bool shown)
 {
     notes.fieldsShown = shown;
-    ForEachChild(page, [&](TControl* control) {
-        if (dynamic_cast<TFlatControl*>(control))
-            control->SetVisible(shown);
-    });
+    if (auto own = fields_.find(page); own != fields_.end()) {
+        for (const TComponentRef<TControl>& control : own->second) {
+            if (control)
+                control->SetVisible(shown);
+        }
+    }
 }

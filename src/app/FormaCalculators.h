@@ -17,7 +17,11 @@
 
 #include "app/CalculatorFigures.h"
 
+#include "components/Components.h"
+
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 class TControl;
 class TObject;
@@ -79,6 +83,7 @@ private:
     void PutCreditInputs(const TCreditInputs& inputs);
     void RecalculateCredit();
 
+    void RememberFields();
     void TurnNotes(TNotes& notes, int tag, TObject* sender);
     void ShowPageFields(TNotes& notes, TiPage* page, bool shown);
 
@@ -89,4 +94,7 @@ private:
     TZloty missing_ = 0;
     TNotes financialNotes_{"finansowy_uwagi"};
     TNotes creditNotes_{"kredytowy_uwagi"};
+    // Each calculator page's own fields, taken before any page borrows the
+    // windowed controls of its layers.
+    std::unordered_map<const TiPage*, std::vector<TComponentRef<TControl>>> fields_;
 };

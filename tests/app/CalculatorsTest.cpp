@@ -38,6 +38,7 @@ protected:
         Go("budowa_start_krok1", "budowa_krok1");
         Go("budowa_krok1_kalkulator", "kalkulator_finansowy");
         ASSERT_TRUE(WaitForFields("finansowy_mieszkanie_powierzchnia"));
+        KeepSnapshot(Snapshot(pages), "financial_1");
     }
 
     // The fields of a page show once its notes have flown in.
