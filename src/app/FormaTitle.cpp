@@ -16,6 +16,8 @@ struct TTitleHandlers {
         TiFormaScenes::AddHandlers(list);
         TiFormaKatalog::AddHandlers(list);
         TiFormaFilms::AddHandlers(list);
+        TiFormaCalculators::AddHandlers(list);
+        TiFormaLoanTable::AddHandlers(list);
     }
 };
 
@@ -42,7 +44,9 @@ TiFormaTitle::TiFormaTitle(TComponent* owner)
     : TiForma(owner), TiFormaShell(*this, *this), TiFormaHints(static_cast<TiForma&>(*this)), TiFormaTexts(*this, *this),
       TiFormaScenes(static_cast<TiForma&>(*this)),
       TiFormaKatalog(*this, *this, *this),
-      TiFormaFilms(*this, *this)
+      TiFormaFilms(*this, *this),
+      TiFormaCalculators(*this, *this),
+      TiFormaLoanTable(*this, *this)
 {
     // Narration lowers the music; each narration's end sets it back.
     OnNarration = [this] { MusicVolume(false); };
@@ -55,6 +59,7 @@ void TiFormaTitle::PrepareContent(TiProgress& progress)
     ShowLanguageTexts();
     StartSceneEngine();
     RememberPages();
+    LoadCalculators();
     PrepareShell(progress);
     PrepareKatalog();
 }

@@ -10,10 +10,14 @@
 //   TiFormaKatalog the catalogue of house designs: lists, search, favourites,
 //                  the design pages
 //   TiFormaFilms   films in the small film display
+//   TiFormaCalculators  the financial and credit calculators
+//   TiFormaLoanTable    the comparison of banks' housing loans
 
+#include "app/FormaCalculators.h"
 #include "app/FormaFilms.h"
 #include "app/FormaHints.h"
 #include "app/FormaKatalog.h"
+#include "app/FormaLoanTable.h"
 #include "app/FormaScenes.h"
 #include "app/FormaShell.h"
 #include "app/FormaTexts.h"
@@ -28,7 +32,9 @@ class TiFormaTitle : public TiForma,
                      public TiFormaTexts,
                      public TiFormaScenes,
                      public TiFormaKatalog,
-                     public TiFormaFilms {
+                     public TiFormaFilms,
+                     public TiFormaCalculators,
+                     public TiFormaLoanTable {
     HEARTH_CLASS(TiFormaTitle, TiForma)
     explicit TiFormaTitle(TComponent* owner);
     ~TiFormaTitle() override;
