@@ -752,11 +752,13 @@ void TiDirector::TransitionBlend(double x)
     // bytes are never shown.
     const int alpha = x > 0 ? static_cast<int>(RoundEven(255 - x * 255)) : 255;
     const int32_t rowBytes = transitionCurrent_->RowBytes();
-    for (int32_t y = 0; y < frameHeight_; ++y) {
+    constexpr int32_t BandRows = 8;
+    for (int32_t y = 0; y < frameHeight_; y += BandRows) {
+        const int32_t rows = std::min(BandRows, frameHeight_ - y);
         uint8_t* row = transitionCurrent_->ScanLine(y);
-        std::memcpy(row, transitionStart_->ScanLine(y), size_t(rowBytes));
+        std::memcpy(row, transitionStart_->ScanLine(y), size_t(rowBytes) * size_t(rows));
         if (alpha != 255)
-            AlphaRows(transitionEnd_->ScanLine(y), rowBytes, row, rowBytes, rowBytes, 1, alpha);
+            AlphaRows(transitionEnd_->ScanLine(y), rowBytes, row, rowBytes, rowBytes, rows, alpha);
     }
 }
 
