@@ -51,6 +51,13 @@ TiProjektList AllDesigns(const TiProjekty& projekty)
     return Designs(projekty, [](const TiProjekt&) { return true; });
 }
 
+TiProjektList AreaDesigns(const TiProjekty& projekty, int64_t low, int64_t high)
+{
+    // The areas are kept in tenths; the range's ends are whole m², far
+    // from the ends of the 64-bit range.
+    return Designs(projekty, [&](const TiProjekt& p) { return 10 * low <= p.PowUzytkowa && p.PowUzytkowa <= 10 * high; });
+}
+
 TiProjektList CollectionDesigns(const TiProjekty& projekty, int collection)
 {
     return Designs(projekty, [&](const TiProjekt& p) { return p.InCollection(collection); });
