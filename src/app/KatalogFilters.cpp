@@ -53,9 +53,12 @@ TiProjektList AllDesigns(const TiProjekty& projekty)
 
 TiProjektList AreaDesigns(const TiProjekty& projekty, int64_t low, int64_t high)
 {
-    // The areas are kept in tenths; the range's ends are whole m², far
-    // from the ends of the 64-bit range.
-    return Designs(projekty, [&](const TiProjekt& p) { return 10 * low <= p.PowUzytkowa && p.PowUzytkowa <= 10 * high; });
+    // The areas are kept in 32-bit tenths: ends beyond that range are moved
+    // to its edge, so that ten times an end cannot overflow.
+    constexpr int64_t edge = int64_t{1} << 32;
+    const int64_t lowTenths = 10 * std::clamp(low, -edge, edge);
+    const int64_t highTenths = 10 * std::clamp(high, -edge, edge);
+    return Designs(projekty, [&](const TiProjekt& p) { return lowTenths <= p.PowUzytkowa && p.PowUzytkowa <= highTenths; });
 }
 
 TiProjektList CollectionDesigns(const TiProjekty& projekty, int collection)

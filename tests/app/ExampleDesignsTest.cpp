@@ -40,6 +40,26 @@ TEST(ExampleDesigns, RangeStaysWithin20SquareMetresAndNeverBelowZero)
     }
 }
 
+TEST(ExampleDesigns, DesignsOfTheRangeIncludeBothEndsAndKeepCatalogueOrder)
+{
+    TiProjekty projekty;
+    for (const int32_t tenths : {1601, 1600, 1199, 1200, 1405, 0}) {
+        projekty.Projekty.push_back(std::make_unique<TiProjekt>());
+        projekty.Projekty.back()->PowUzytkowa = tenths;
+    }
+    const auto areas = [](const TiProjektList& list) {
+        std::vector<int32_t> tenths;
+        for (const TiProjekt* p : list)
+            tenths.push_back(p->PowUzytkowa);
+        return tenths;
+    };
+    EXPECT_EQ(areas(AreaDesigns(projekty, 120, 160)), (std::vector<int32_t>{1600, 1200, 1405}));
+    EXPECT_EQ(areas(AreaDesigns(projekty, 0, 30)), (std::vector<int32_t>{0}));
+    // Ends far beyond any area stored neither overflow nor lose a design.
+    EXPECT_EQ(AreaDesigns(projekty, INT64_MIN, INT64_MAX).size(), 6u);
+    EXPECT_TRUE(AreaDesigns(projekty, INT64_MAX - 5, INT64_MAX).empty());
+}
+
 TEST(ExampleDesigns, PickGivesTwoDifferentDesignsOfTheListOrFewerWhenItIsShort)
 {
     std::mt19937 random(7);
