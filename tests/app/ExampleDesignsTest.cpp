@@ -176,6 +176,10 @@ TEST_F(ExampleDesignsTest, TypingAnAreaBringsDesignsOfAboutThatSizeAndAClickOpen
     EXPECT_FALSE(Visible("kalkulator_projekty_nic"));
     EXPECT_TRUE(Visible("kalkulator_projekty_przycisk"));
     KeepSnapshot(Snapshot(pages), "examples_140");
+    // The thumbnails are drawn where the slots stand.
+    const auto* slot2 = Part<TControl>(*window, "kalkulator_projekt2_chrome");
+    const QPoint inSlot2(slot2->Left() + slot2->Width() / 2, slot2->Top() + slot2->Height() / 3);
+    const uint32_t withExample = Pixel(Snapshot(pages), inSlot2.x(), inSlot2.y());
 
     // 60 m² while the field keeps the focus: the two designs from 40 to
     // 80 m² take their place.
@@ -192,6 +196,7 @@ TEST_F(ExampleDesignsTest, TypingAnAreaBringsDesignsOfAboutThatSizeAndAClickOpen
     EXPECT_TRUE(ShownNames().empty());
     EXPECT_FALSE(Visible("kalkulator_projekty_opis"));
     EXPECT_FALSE(Visible("kalkulator_projekty_przycisk"));
+    EXPECT_NE(Pixel(Snapshot(pages), inSlot2.x(), inSlot2.y()), withExample);
 
     // 77 m², then leaving the field at once: one design, in the first slot.
     const std::multiset<std::string> around77 = NamesWithin(57, 97);
