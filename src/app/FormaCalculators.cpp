@@ -164,6 +164,11 @@ void TiFormaCalculators::finansowy_load(TObject*)
     PutFinancialInputs(inputs);
 }
 
+double TiFormaCalculators::HouseArea() const
+{
+    return NumberIn(Part<TFlatSpinEditFloat>("finansowy_dom_powierzchnia"));
+}
+
 TFinancialInputs TiFormaCalculators::ReadFinancialInputs() const
 {
     TFinancialInputs inputs;

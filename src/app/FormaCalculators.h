@@ -43,6 +43,8 @@ public:
     // The amount the financial calculator found missing (0 when the family
     // has enough), handed to the credit calculator on request.
     TZloty MissingAmount() const { return missing_; }
+    // The house area as typed (0 when it cannot be read).
+    double HouseArea() const;
 
     // --- Handlers ---
 

@@ -219,6 +219,15 @@ void TiFormaKatalog::ShowList(TiListMode mode, TiProjektList list, const std::st
     ShowOtherListPage();
 }
 
+void TiFormaKatalog::SetSelection(TiProjektList list)
+{
+    mode_ = TiListMode::Selection;
+    list_ = std::move(list);
+    title_ = LanguageText("widok_domy");
+    page_ = 0;
+    tiles_ = true;
+}
+
 void TiFormaKatalog::ShowOtherListPage()
 {
     TiPages* pages = window_.MainPages();

@@ -72,6 +72,12 @@ public:
     void ListKind(int kind);
     void ListFavourites();
     void ListSearch(const TiSearchCriteria& criteria);
+    // Makes list the catalogue list (a selection titled "widok_domy", first
+    // page, tiles) without showing it; ShowCatalogueList shows it.
+    void SetSelection(TiProjektList list);
+    void ShowCatalogueList() { ShowOtherListPage(); }
+    // Every design's list thumbnail (once).
+    void LoadThumbnails();
 
     // --- Handlers ---
 
@@ -122,7 +128,6 @@ private:
     void ShowList(TiListMode mode, TiProjektList list, const std::string& title);
     void ShowOtherListPage();
     void ShowListPage(int page);
-    void LoadThumbnails();
     void ResetSlots();
     void FillSlot(int slot, TiProjekt& projekt);
     void FillDetails(int slot, const TiProjekt& projekt);

@@ -17,6 +17,7 @@ struct TTitleHandlers {
         TiFormaKatalog::AddHandlers(list);
         TiFormaFilms::AddHandlers(list);
         TiFormaCalculators::AddHandlers(list);
+        TiFormaExampleDesigns::AddHandlers(list);
         TiFormaLoanTable::AddHandlers(list);
     }
 };
@@ -46,6 +47,7 @@ TiFormaTitle::TiFormaTitle(TComponent* owner)
       TiFormaKatalog(*this, *this, *this),
       TiFormaFilms(*this, *this),
       TiFormaCalculators(*this, *this),
+      TiFormaExampleDesigns(*this, *this, *this, *this),
       TiFormaLoanTable(*this, *this)
 {
     // Narration lowers the music; each narration's end sets it back.

@@ -11,9 +11,11 @@
 //                  the design pages
 //   TiFormaFilms   films in the small film display
 //   TiFormaCalculators  the financial and credit calculators
+//   TiFormaExampleDesigns  the example designs beside the house area
 //   TiFormaLoanTable    the comparison of banks' housing loans
 
 #include "app/FormaCalculators.h"
+#include "app/FormaExampleDesigns.h"
 #include "app/FormaFilms.h"
 #include "app/FormaHints.h"
 #include "app/FormaKatalog.h"
@@ -34,6 +36,7 @@ class TiFormaTitle : public TiForma,
                      public TiFormaKatalog,
                      public TiFormaFilms,
                      public TiFormaCalculators,
+                     public TiFormaExampleDesigns,
                      public TiFormaLoanTable {
     HEARTH_CLASS(TiFormaTitle, TiForma)
     explicit TiFormaTitle(TComponent* owner);

@@ -51,6 +51,16 @@ TiProjektList AllDesigns(const TiProjekty& projekty)
     return Designs(projekty, [](const TiProjekt&) { return true; });
 }
 
+TiProjektList AreaDesigns(const TiProjekty& projekty, int64_t low, int64_t high)
+{
+    // The areas are kept in 32-bit tenths: ends beyond that range are moved
+    // to its edge, so that ten times an end cannot overflow.
+    constexpr int64_t edge = int64_t{1} << 32;
+    const int64_t lowTenths = 10 * std::clamp(low, -edge, edge);
+    const int64_t highTenths = 10 * std::clamp(high, -edge, edge);
+    return Designs(projekty, [&](const TiProjekt& p) { return lowTenths <= p.PowUzytkowa && p.PowUzytkowa <= highTenths; });
+}
+
 TiProjektList CollectionDesigns(const TiProjekty& projekty, int collection)
 {
     return Designs(projekty, [&](const TiProjekt& p) { return p.InCollection(collection); });

@@ -16,6 +16,8 @@ TiProjektList AllDesigns(const TiProjekty& projekty);
 TiProjektList CollectionDesigns(const TiProjekty& projekty, int collection);
 // Designs of that kind (Styl).
 TiProjektList KindDesigns(const TiProjekty& projekty, int kind);
+// Designs whose usable area lies from low to high whole m² (both included).
+TiProjektList AreaDesigns(const TiProjekty& projekty, int64_t low, int64_t high);
 
 // The search form's criteria. A value left empty means "any"; a drop-down
 // list's item 0 means "any". Lengths and areas are the entered metres (or
