@@ -149,13 +149,26 @@ TEST_F(SceneTitleTest, TheScenesHeaderSwitchesTheMusicWithItsTwinAndItsExitPause
     dynamic_cast<TiFormaTitle&>(*window).header_music_click(header);
     EXPECT_FALSE(twin->ButtonPressed());
 
-    // The scene's exit button: the scene pauses behind the exit question.
+    // The scene's exit button: the scene pauses behind the exit question,
+    // which darkens the scene's last frame round its panel.
+    // (Card and grass away from the question's panel.)
+    ASSERT_TRUE(RunUntil([&] { return Near(Shown(100, 430), kOffwhite, 4); }, kPatience));
+    const uint32_t card = Shown(100, 430), grass = Shown(600, 430);
     ClickScene(760, 130);
     RunFor(100);
     auto* question = Part<TControl>(*window, "finish_okno_grupa");
     EXPECT_TRUE(question->Visible());
     EXPECT_FALSE(display->Visible());
     EXPECT_FALSE(director->FramePlay());
+    const QImage asked = Snapshot(pages);
+    KeepSnapshot(asked, "scene_exit_question");
+    const uint32_t darkCard = Pixel(asked, 100, 430), darkGrass = Pixel(asked, 600, 430);
+    EXPECT_LT(darkCard & 0xFF, (card & 0xFF) - 40) << std::hex << darkCard;
+    EXPECT_LT(darkGrass & 0xFF00, (grass & 0xFF00) - 0x2000) << std::hex << darkGrass;
+    // The scene's picture under the shade, not a blank page: the grass
+    // stays greener than the card.
+    EXPECT_GT(int((darkGrass >> 8) & 0xFF) - int(darkGrass & 0xFF), 18) << std::hex << darkGrass;
+    EXPECT_LT(int((darkCard >> 8) & 0xFF) - int(darkCard & 0xFF), 12) << std::hex << darkCard;
     // Cancel: the scene goes on where it was.
     auto* cancel = Part<TControl>(*window, "finish_okno_anuluj");
     MouseClick(pages, cancel->Left() + cancel->Width() / 2, cancel->Top() + cancel->Height() / 2);
