@@ -1,6 +1,9 @@
 #include "app/FormaScenes.h"
 
 #include "app/HandlerList.h"
+#include "imaging/iBitmaps.h"
+#include "imaging/iBitmapsOld.h"
+#include "pages/iEffectImages.h"
 #include "pages/iPages.h"
 #include "scenes/iAnimations.h"
 #include "scenes/iButtons.h"
@@ -8,6 +11,8 @@
 #include "scenes/iDisplays.h"
 #include "windows/NamedParts.h"
 #include "windows/forma.h"
+
+#include <cstring>
 
 namespace {
 
@@ -51,8 +56,33 @@ void TiFormaScenes::PauseScene(TiPage* page)
     if (!IsDirectorPage(page) || !director || !display)
         return;
     director->SetFramePlay(false);
+    DrawSceneStill();
     display->Hide();
     display->SendToBack();
+}
+
+void TiFormaScenes::DrawSceneStill()
+{
+    auto* director = NamedPart<TiDirector>(window_, "iDirectorNew");
+    auto* image = NamedPart<TiEffectImage>(window_, "system_director_image");
+    TiPages* pages = window_.MainPages();
+    if (!director || !director->Prepared() || !image || !pages)
+        return;
+    const int32_t width = director->FrameWidth(), height = director->FrameHeight();
+    if (!still_) {
+        still_ = std::make_unique<TiBitmap>();
+        still_->SetStorage(bsDIBSection);
+        still_->SetStyle(ibColor24);
+    }
+    still_->SetSize(width, height);
+    director->FrameSnapshot(*still_);
+    image->Load(pages->Loader());
+    TiBitmap24* picture = image->Effect()->Bitmap()->ProgramPicture(width, height);
+    if (!picture || still_->Width() != width || still_->Height() != height)
+        return;
+    for (int32_t y = 0; y < height; ++y)
+        std::memcpy(picture->ScanLine(y), still_->ScanLine(y), size_t(width) * 3);
+    image->Invalidate();
 }
 
 void TiFormaScenes::scena_show_after(TiPage* page)

@@ -3,12 +3,18 @@
 // "director" shows the scene director iDirectorNew through its display
 // iDisplay: when the page is shown the director resumes (frames on, the
 // display over the page area and in front), when it is hidden the director
-// pauses (frames off, the display hidden behind the pages). The scenes'
+// pauses (frames off, the display hidden behind the pages) and leaves its
+// last frame as a still picture (system_director_image, on the page
+// system_director that director pages have below them), so a window over the
+// page or the page's transition out shows the scene as it was. The scenes'
 // buttons publish their handlers here too.
 //
 // It is a part of the main window (TiFormaTitle): its handlers are the
 // window's handlers, named in the stream "TIFORMA".
 
+#include <memory>
+
+class TiBitmap;
 class TiForma;
 class TiHandlerList;
 class TiPage;
@@ -24,7 +30,8 @@ public:
     // Frames on and the display shown over the page area, when page (or
     // the page on screen) has the category "director".
     void ResumeScene(TiPage* page);
-    // Frames off and the display hidden, for a "director" page.
+    // Frames off, the last frame drawn into the still picture and the
+    // display hidden, for a "director" page.
     void PauseScene(TiPage* page);
 
     // --- Handlers ---
@@ -36,5 +43,9 @@ public:
     void scena_pauza_press(TObject* sender);
 
 private:
+    void DrawSceneStill();
+
     TiForma& window_;
+    // The scene's last frame, as the director draws it.
+    std::unique_ptr<TiBitmap> still_;
 };

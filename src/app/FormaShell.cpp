@@ -14,6 +14,7 @@
 #include "platform/Cursors.h"
 #include "platform/MousePosition.h"
 #include "platform/Timers.h"
+#include "scenes/iButtons.h"
 #include "windows/BuildSettings.h"
 #include "windows/NamedParts.h"
 #include "windows/forma.h"
@@ -43,12 +44,25 @@ bool HasCategory(TiPage* page, const char* category)
     return page && page->Categories().IndexOf(category) >= 0;
 }
 
-// The page a component names by its TagString: a page-engine control's.
+// The page a component names by its TagString: a page-engine control's
+// or a scene item's.
 std::string TagStringOf(TObject* sender)
 {
     if (auto* control = dynamic_cast<TiControl*>(sender))
         return control->TagString;
+    if (auto* item = dynamic_cast<TiItem*>(sender))
+        return item->TagString();
     return {};
+}
+
+// Whether a header button or its scene twin is pressed.
+bool ButtonPressed(TObject* sender)
+{
+    if (auto* button = dynamic_cast<TiEffectButtonAbstract*>(sender))
+        return button->Pressed();
+    if (auto* twin = dynamic_cast<TiButtonAbstract*>(sender))
+        return twin->ButtonPressed();
+    return false;
 }
 
 // Every effect group that lies directly on the page.
@@ -66,20 +80,23 @@ std::vector<TiEffectGroup*> EffectGroupsOf(TiPage* page)
 
 // The menu buttons that are pressed exactly while the page about to show
 // has their category (the second row, and edition 4's row).
-const std::vector<std::pair<const char*, const char*>> kCategoryButtons = {
-    {"kredyty", "header_menu_kredytowanie"}, {"wzory", "header_menu_wzory"},
-    {"adresy", "header_menu_adresy"},        {"przepisy", "header_menu_przepisy"},
-    {"slownik", "header_menu_slownik"},      {"partnerzy", "header_menu_partnerzy2"},
+const std::vector<TiFormaShell::TCategoryButton> kCategoryButtons = {
+    {"kredyty", "header_menu_kredytowanie", "system_header_kredyty"},
+    {"wzory", "header_menu_wzory", "system_header_wzory"},
+    {"adresy", "header_menu_adresy", "system_header_adresy"},
+    {"przepisy", "header_menu_przepisy", "system_header_przepisy"},
+    {"slownik", "header_menu_slownik", "system_header_definicje"},
+    {"partnerzy", "header_menu_partnerzy2", "system_header_partnerzy2"},
 };
-const std::vector<std::pair<const char*, const char*>> kFenwaryButtons = {
-    {"start", "fenwary_menu_start"},
-    {"fenwary_konkurs", "fenwary_menu_konkurs"},
-    {"kalkulator_finansowy", "fenwary_menu_finansowy"},
-    {"kalkulator_kredytowy", "fenwary_menu_kredytowy"},
-    {"projekty", "fenwary_menu_projekty"},
-    {"wzory", "fenwary_menu_wzory"},
-    {"adresy", "fenwary_menu_adresy"},
-    {"partnerzy", "fenwary_menu_partnerzy"},
+const std::vector<TiFormaShell::TCategoryButton> kFenwaryButtons = {
+    {"start", "fenwary_menu_start", nullptr},
+    {"fenwary_konkurs", "fenwary_menu_konkurs", nullptr},
+    {"kalkulator_finansowy", "fenwary_menu_finansowy", nullptr},
+    {"kalkulator_kredytowy", "fenwary_menu_kredytowy", nullptr},
+    {"projekty", "fenwary_menu_projekty", nullptr},
+    {"wzory", "fenwary_menu_wzory", nullptr},
+    {"adresy", "fenwary_menu_adresy", nullptr},
+    {"partnerzy", "fenwary_menu_partnerzy", nullptr},
 };
 
 // The first menu row, left to right, edition 4's and the second.
@@ -364,10 +381,11 @@ void TiFormaShell::StartSound(TiProgress& progress)
     if (!window_.StartMixer(progress))
         return;
     MusicVolume(true);
-    if (auto* button = Part<TiEffectButtonAbstract>("header_music")) {
+    if (auto* button = Part<TiEffectButtonAbstract>("header_music"))
         button->SetEnabled(true);
-        button->SetPressed(true);
-    }
+    if (auto* twin = Part<TiButtonAbstract>("system_header_music"))
+        twin->SetButtonEnabled(true);
+    SetMusicButtonsPressed(true);
     // The building guide's music starts with its intro film; the page-side
     // title has no film, so the music starts as the film would start it.
     if (Edition() == 2) {
@@ -525,8 +543,9 @@ void TiFormaShell::header_exit_click(TObject*)
 {
     hints_.StopHints();
     // (The films' check timer belongs to the films' part.)
-    CloseFilmView();
     CloseWindows(false);
+    PauseScenePage(PageOnScreen());
+    CloseFilmView();
     if (auto* group = Part<TControl>("finish_okno_grupa"))
         group->Show();
     HideWindowedControls();
@@ -559,19 +578,23 @@ void TiFormaShell::ShowHiddenControls()
     hiddenControls_.clear();
 }
 
+void TiFormaShell::SetMusicButtonsPressed(bool pressed)
+{
+    if (auto* button = Part<TiEffectButtonAbstract>("header_music"))
+        button->SetPressed(pressed);
+    if (auto* twin = Part<TiButtonAbstract>("system_header_music"))
+        twin->SetButtonPressed(pressed);
+}
+
 void TiFormaShell::header_music_click(TObject* sender)
 {
-    auto* button = dynamic_cast<TiEffectButtonAbstract*>(sender);
-    if (!button)
+    if (!dynamic_cast<TiEffectButtonAbstract*>(sender) && !dynamic_cast<TiButtonAbstract*>(sender))
         return;
-    // The scene twin keeps the same state.
-    for (const char* name : {"header_music", "system_header_music"}) {
-        auto* twin = Part<TiEffectButtonAbstract>(name);
-        if (twin && twin != button)
-            twin->SetPressed(button->Pressed());
-    }
+    // A press on either twin leaves both in the same state.
+    const bool pressed = ButtonPressed(sender);
+    SetMusicButtonsPressed(pressed);
     auto* music = Part<TiMixerSound>("muzyka");
-    if (button->Pressed()) {
+    if (pressed) {
         if (music)
             music->Play();
         return;
@@ -658,12 +681,14 @@ void TiFormaShell::system_menu_show_before(TiPage*)
     SetMenuPressed(Pages() ? Pages()->NextPage() : nullptr);
 }
 
-void TiFormaShell::SetCategoryButtons(TiPage* next,
-                                      const std::vector<std::pair<const char*, const char*>>& buttons)
+void TiFormaShell::SetCategoryButtons(TiPage* next, const std::vector<TCategoryButton>& buttons)
 {
-    for (const auto& [category, name] : buttons) {
-        if (auto* button = Part<TiEffectButtonAbstract>(name))
-            button->SetPressed(HasCategory(next, category));
+    for (const TCategoryButton& entry : buttons) {
+        const bool pressed = HasCategory(next, entry.category);
+        if (auto* button = Part<TiEffectButtonAbstract>(entry.button))
+            button->SetPressed(pressed);
+        if (auto* twin = entry.sceneTwin ? Part<TiButtonAbstract>(entry.sceneTwin) : nullptr)
+            twin->SetButtonPressed(pressed);
     }
 }
 
@@ -672,9 +697,15 @@ void TiFormaShell::SetMenuPressed(TiPage* next)
     const bool designs = HasCategory(next, "projekty");
     if (auto* button = Part<TiEffectButtonAbstract>("header_menu_projekty2"))
         button->SetPressed(designs);
+    if (auto* twin = Part<TiButtonAbstract>("system_header_projekty2")) {
+        twin->SetButtonPressed(designs);
+        twin->SetButtonHovered(false);
+    }
     if (Edition() != 0) {
         if (auto* help = Part<TControl>("header_pomoc"))
             help->SetEnabled(designs);
+        if (auto* twin = Part<TiButtonAbstract>("system_header_help"))
+            twin->SetButtonEnabled(designs);
     }
     // The catalogue's list pages press their buttons through the
     // catalogue's part; without it no list page is shown.
@@ -764,8 +795,9 @@ void TiFormaShell::new_start_show_before(TiPage*)
     SetMenuPressed(Pages() ? Pages()->NextPage() : nullptr);
 }
 
-void TiFormaShell::new_start_show_after(TiPage*)
+void TiFormaShell::new_start_show_after(TiPage* page)
 {
+    ResumeScenePage(page);
     if (!started_) {
         auto* intro = Part<TiMixerSound>("muzyka_intro");
         auto* button = Part<TControl>("header_music");
@@ -775,7 +807,10 @@ void TiFormaShell::new_start_show_after(TiPage*)
     }
 }
 
-void TiFormaShell::new_start_hide_before(TiPage*) {}
+void TiFormaShell::new_start_hide_before(TiPage* page)
+{
+    PauseScenePage(page);
+}
 
 void TiFormaShell::fenwary_start_show_after(TiPage* page)
 {
@@ -815,6 +850,7 @@ void TiFormaShell::finish_okno_close(TObject*)
     if (!exitQuestionShown_)
         return;
     exitQuestionShown_ = false;
+    ResumeScenePage(PageOnScreen());
     hints_.StartClock();
     if (auto* group = Part<TControl>("finish_okno_grupa"))
         group->Hide();
@@ -842,8 +878,7 @@ void TiFormaShell::finish_vexo_show_before(TiPage*)
 void TiFormaShell::finish_vexo_show_after(TiPage*)
 {
     MusicVolume(false);
-    if (auto* button = Part<TiEffectButtonAbstract>("header_music"))
-        button->SetPressed(false);
+    SetMusicButtonsPressed(false);
     if (Language() != "pl") {
         if (auto* item = Part<TiMenuItem>("finish_vexo_1")) {
             for (int i = 0; i < 2 && i < item->Ejecting()->ActionCount(); ++i)

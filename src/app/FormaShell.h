@@ -50,6 +50,14 @@ public:
     // End of the creation event: the language's pages join the layers.
     void LinkLanguagePages();
 
+    // A menu button pressed exactly while the page about to show has its
+    // category, and its twin in the scenes' header.
+    struct TCategoryButton {
+        const char* category;
+        const char* button;
+        const char* sceneTwin; // null when the scenes repeat none
+    };
+
     // --- Operations other parts use ---
 
     // The page the home buttons lead to.
@@ -77,6 +85,10 @@ public:
     const std::string& FilmsFolder() const { return filmsFolder_; }
     // Closes the film view when one is open (the films part's).
     virtual void CloseFilmView() {}
+    // The scene director paused behind page, or resumed over it, when page
+    // is one the director draws (the scenes part's).
+    virtual void PauseScenePage(TiPage*) {}
+    virtual void ResumeScenePage(TiPage*) {}
 
     // --- Handlers ---
 
@@ -139,7 +151,9 @@ private:
     void LayoutMenuRows();
     void MarkPageForPreload(const std::string& name);
     void SetMenuPressed(TiPage* next);
-    void SetCategoryButtons(TiPage* next, const std::vector<std::pair<const char*, const char*>>& buttons);
+    void SetCategoryButtons(TiPage* next, const std::vector<TCategoryButton>& buttons);
+    // Both music buttons, the header's and its scene twin, pressed or not.
+    void SetMusicButtonsPressed(bool pressed);
     void PlayMusicOnce();
     void EjectMenuItem(const std::string& name);
     void HideWindowedControls();

@@ -49,6 +49,8 @@ class TiFormaTitle : public TiForma,
     void LayoutContent() override;
 
     void CloseFilmView() override { FilmStop(); }
+    void PauseScenePage(TiPage* page) override { PauseScene(page); }
+    void ResumeScenePage(TiPage* page) override { ResumeScene(page); }
 
 protected:
     void LinkLanguagePages() override;

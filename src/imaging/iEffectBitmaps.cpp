@@ -131,6 +131,17 @@ void TiEffectBitmap::Load(TiLoader* loader)
     TiEffectLayer::Load(loader);
 }
 
+TiBitmap24* TiEffectBitmap::ProgramPicture(int32_t width, int32_t height)
+{
+    if (!Loaded() || !UsesColorPicture())
+        return nullptr;
+    if (!bitmap24_)
+        bitmap24_ = std::make_unique<TiBitmap24>();
+    if (bitmap24_->Width() != width || bitmap24_->Height() != height)
+        bitmap24_->SetSize(width, height);
+    return bitmap24_.get();
+}
+
 void TiEffectBitmap::Unload()
 {
     if (!Loaded())

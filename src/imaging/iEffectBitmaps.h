@@ -48,6 +48,11 @@ class TiEffectBitmap : public TiEffectLayer {
     const TiBitmap24* Bitmap24() const { return bitmap24_.get(); }
     const TiBitmap8* Bitmap8() const { return bitmap8_.get(); }
 
+    // A colour picture of the program's own in place of a file's, for a
+    // picture the program draws itself (a still of a scene): the layer must
+    // be loaded; the picture lasts until the layer unloads.
+    TiBitmap24* ProgramPicture(int32_t width, int32_t height);
+
     int32_t ImageWidth() const override;
     int32_t ImageHeight() const override;
 

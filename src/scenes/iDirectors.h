@@ -146,6 +146,9 @@ class TiDirector : public TComponent, public TFormSceneDirector {
     void FrameIdle(TiCounter& counter);
     void FrameInvalidate(const TRect& rect, bool defer);
     void FrameInvalidateAll(bool defer);
+    // The scenes drawn into bitmap as a frame shows them (a still of a
+    // paused director).
+    void FrameSnapshot(TiBitmap& bitmap) { TransitionSnapshot(bitmap); }
     void FrameValidate() { dirty_ = TRect(); }
     double FrameRemaining() const;
     void TimeUpdate();

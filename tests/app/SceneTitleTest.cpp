@@ -4,7 +4,9 @@
 // scene and back, and the home button leaves the page and the scene pauses.
 #include "TitleFixtures.h"
 
+#include "app/FormaTitle.h"
 #include "media/iMixers.h"
+#include "pages/iEffectButtons.h"
 #include "scenes/iAnimations.h"
 #include "scenes/iButtonFills.h"
 #include "scenes/iDirectors.h"
@@ -75,7 +77,8 @@ TEST_F(SceneTitleTest, TheStartSceneShowsOnItsPageAndAButtonCrossFadesToThePlotA
     // gallery's one strip.
     auto* strip = Part<TiGalleryGraphic>(*window, "budowa_scena_przyciski");
     EXPECT_TRUE(strip->Prepared());
-    EXPECT_EQ(strip->UserCount(), 4) << "next, pause, home and the plot's back share the strip";
+    EXPECT_EQ(strip->UserCount(), 8)
+        << "next, pause, the plot's back and the header's home, help, music, screen and exit share the strip";
     auto* house = Part<TiAnimation>(*window, "budowa_start_dom");
     EXPECT_EQ(house->FramesInPicture(), 12);
     ASSERT_TRUE(RunUntil([&] { return house->FrameActive() >= 2; }, kPatience)) << "the house rises";
@@ -118,4 +121,60 @@ TEST_F(SceneTitleTest, TheStartSceneShowsOnItsPageAndAButtonCrossFadesToThePlotA
     ASSERT_TRUE(WaitForPage("budowa_start"));
     EXPECT_FALSE(display->Visible());
     EXPECT_FALSE(director->FramePlay());
+}
+
+TEST_F(SceneTitleTest, TheScenesHeaderSwitchesTheMusicWithItsTwinAndItsExitPausesTheSceneUntilCancel)
+{
+    MouseClick(pages, 525 + 115, 562 + 15);
+    ASSERT_TRUE(WaitForPage("budowa_scena"));
+    auto* music = Part<TiMixerSound>(*window, "muzyka");
+    auto* header = Part<TiEffectButtonAbstract>(*window, "header_music");
+    auto* twin = Part<TiButtonAbstract>(*window, "system_header_music");
+    ASSERT_TRUE(twin->ButtonEnabled()) << "enabled with the mixer, as the header's button";
+    EXPECT_TRUE(twin->ButtonPressed());
+    EXPECT_TRUE(music->Playing());
+
+    // The scene's music button: both twins released, the music stops; again:
+    // both pressed, the music plays.
+    ClickScene(680, 130);
+    EXPECT_FALSE(twin->ButtonPressed());
+    EXPECT_FALSE(header->Pressed());
+    EXPECT_FALSE(music->Playing());
+    ClickScene(680, 130);
+    EXPECT_TRUE(twin->ButtonPressed());
+    EXPECT_TRUE(header->Pressed());
+    EXPECT_TRUE(music->Playing());
+    // The header's own button keeps the scene's in step.
+    header->SetPressed(false);
+    dynamic_cast<TiFormaTitle&>(*window).header_music_click(header);
+    EXPECT_FALSE(twin->ButtonPressed());
+
+    // The scene's exit button: the scene pauses behind the exit question,
+    // which darkens the scene's last frame round its panel.
+    // (Card and grass away from the question's panel.)
+    ASSERT_TRUE(RunUntil([&] { return Near(Shown(100, 430), kOffwhite, 4); }, kPatience));
+    const uint32_t card = Shown(100, 430), grass = Shown(600, 430);
+    ClickScene(760, 130);
+    RunFor(100);
+    auto* question = Part<TControl>(*window, "finish_okno_grupa");
+    EXPECT_TRUE(question->Visible());
+    EXPECT_FALSE(display->Visible());
+    EXPECT_FALSE(director->FramePlay());
+    const QImage asked = Snapshot(pages);
+    KeepSnapshot(asked, "scene_exit_question");
+    const uint32_t darkCard = Pixel(asked, 100, 430), darkGrass = Pixel(asked, 600, 430);
+    EXPECT_LT(darkCard & 0xFF, (card & 0xFF) - 40) << std::hex << darkCard;
+    EXPECT_LT(darkGrass & 0xFF00, (grass & 0xFF00) - 0x2000) << std::hex << darkGrass;
+    // The scene's picture under the shade, not a blank page: the grass
+    // stays greener than the card.
+    EXPECT_GT(int((darkGrass >> 8) & 0xFF) - int(darkGrass & 0xFF), 18) << std::hex << darkGrass;
+    EXPECT_LT(int((darkCard >> 8) & 0xFF) - int(darkCard & 0xFF), 12) << std::hex << darkCard;
+    // Cancel: the scene goes on where it was.
+    auto* cancel = Part<TControl>(*window, "finish_okno_anuluj");
+    MouseClick(pages, cancel->Left() + cancel->Width() / 2, cancel->Top() + cancel->Height() / 2);
+    RunFor(100);
+    EXPECT_FALSE(question->Visible());
+    EXPECT_TRUE(display->Visible());
+    EXPECT_TRUE(director->FramePlay());
+    EXPECT_TRUE(start->Shown());
 }
