@@ -3,6 +3,7 @@
 // soundtrack's score gives the product's key; drawing, scoring and
 // encoding wait until the product is made.
 #include "ToolTitleAudio.h"
+#include "ToolTitleDrawingPlan.h"
 #include "ToolTitleErrors.h"
 #include "ToolTitleExpressions.h"
 #include "ToolTitleFiles.h"
@@ -92,15 +93,11 @@ std::string MakeFilm(const TFilmLine& film, const std::set<std::string>& familie
     return stream.Bytes();
 }
 
-class TFilmPlan {
+class TFilmPlan : TDrawingLinePlan {
 public:
     TFilmPlan(const TRecipeLine& line, const std::string& language, TTitlePlanner& planner)
-        : line_(line), language_(language), planner_(planner), languageScope_{{"lang", language}}
+        : TDrawingLinePlan(line, language, planner, cFilmSettings)
     {
-        for (const auto& [name, value] : line.Settings) {
-            if (!cFilmSettings.count(name))
-                variables_[name] = value;
-        }
     }
 
     void Plan()
@@ -118,14 +115,6 @@ public:
     }
 
 private:
-    [[noreturn]] void Fail(const std::string& why) const { throw ETitleError(line_.Where + ": " + why); }
-
-    std::string Setting(const char* name) const
-    {
-        const auto found = line_.Settings.find(name);
-        return found == line_.Settings.end() ? std::string() : found->second;
-    }
-
     void ReadSettings()
     {
         if (Setting("frames").empty() || Setting("fps").empty())
@@ -176,11 +165,6 @@ private:
         return key.Hex();
     }
 
-    const TRecipeLine& line_;
-    const std::string& language_;
-    TTitlePlanner& planner_;
-    TTemplateScope variables_;
-    const TTemplateScope languageScope_;
     TFilmLine film_;
     int frames_ = 0;
 };

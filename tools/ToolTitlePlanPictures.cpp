@@ -1,6 +1,7 @@
 // Planning picture and strip lines: the drawings are filled in for every
 // tile (state or frame) and row, which gives the product's key; drawing
 // them waits until the product is made.
+#include "ToolTitleDrawingPlan.h"
 #include "ToolTitleErrors.h"
 #include "ToolTitleJpeg.h"
 #include "ToolTitleExpressions.h"
@@ -32,15 +33,11 @@ struct TPictureLine {
     bool Bold = false;
 };
 
-class TPicturePlan {
+class TPicturePlan : TDrawingLinePlan {
 public:
     TPicturePlan(const TRecipeLine& line, const std::string& language, TTitlePlanner& planner)
-        : line_(line), language_(language), planner_(planner), languageScope_{{"lang", language}}
+        : TDrawingLinePlan(line, language, planner, cPictureSettings)
     {
-        for (const auto& [name, value] : line.Settings) {
-            if (!cPictureSettings.count(name))
-                variables_[name] = value;
-        }
     }
 
     void Plan()
@@ -65,14 +62,6 @@ public:
     }
 
 private:
-    [[noreturn]] void Fail(const std::string& why) const { throw ETitleError(line_.Where + ": " + why); }
-
-    std::string Setting(const char* name) const
-    {
-        const auto found = line_.Settings.find(name);
-        return found == line_.Settings.end() ? std::string() : found->second;
-    }
-
     // The tiles of a strip: its states (from the palette), or frames=N
     // tiles that differ only by the variable "frame" (0 to N - 1).
     std::vector<std::string> Tiles(bool strip) const
@@ -249,11 +238,6 @@ private:
         return outputs;
     }
 
-    const TRecipeLine& line_;
-    const std::string& language_;
-    TTitlePlanner& planner_;
-    TTemplateScope variables_;
-    const TTemplateScope languageScope_;
     TPictureLine picture_;
 };
 

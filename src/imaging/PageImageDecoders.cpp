@@ -103,14 +103,17 @@ void ReadPNG(TiBitmap& bitmap, TStream& stream)
 void ReadGIF(TiBitmap& bitmap, TStream& stream) { LoadGIF(bitmap, stream, 0); }
 void ReadTIF(TiBitmap& bitmap, TStream& stream) { LoadTIFColor(bitmap, stream, 0); }
 
+// A format's reader into TiBitmap, or a decoder that writes the buffer's
+// rows itself.
 struct TPageReader {
     const char* Extension;
     void (*Read)(TiBitmap& bitmap, TStream& stream);
+    void (*Decode)(TStream& stream, TiDecodedImage& image) = nullptr;
 };
 
 const TPageReader PageReaders[] = {
-    {"JPG", LoadJPG}, {"JPEG", LoadJPG}, {"PNG", ReadPNG}, {"BMP", LoadBMP},
-    {"GIF", ReadGIF}, {"TIF", ReadTIF},  {"TIFF", ReadTIF},
+    {"JPG", nullptr, DecodePageJPG}, {"JPEG", nullptr, DecodePageJPG}, {"PNG", ReadPNG}, {"BMP", LoadBMP},
+    {"GIF", ReadGIF}, {"TIF", ReadTIF}, {"TIFF", ReadTIF},
 };
 
 } // namespace
@@ -118,7 +121,7 @@ const TPageReader PageReaders[] = {
 void RegisterPageImageDecoders()
 {
     for (const TPageReader& reader : PageReaders)
-        RegisterPageDecoder(reader.Extension, reader.Read == LoadJPG ? TiPageDecoder(DecodePageJPG) : Through(reader.Read));
+        RegisterPageDecoder(reader.Extension, reader.Decode ? TiPageDecoder(reader.Decode) : Through(reader.Read));
 }
 
 const std::vector<std::string>& PageImageExtensions()

@@ -653,7 +653,7 @@ void TiDirector::SceneChangeApply()
     scene->ShownSet(true);
     if (transitionRunning_) {
         if (transitionEnd_)
-            TransitionSnapshot(*transitionEnd_);
+            FrameSnapshot(*transitionEnd_);
         TransitionBlend(0);
     } else {
         BusyEnd();
@@ -712,10 +712,10 @@ void TiDirector::TransitionStart(int32_t steps)
     transitionStep_ = 0;
     transitionSteps_ = steps > 0 ? steps : 1;
     if (transitionStart_)
-        TransitionSnapshot(*transitionStart_);
+        FrameSnapshot(*transitionStart_);
 }
 
-void TiDirector::TransitionSnapshot(TiBitmap& bitmap)
+void TiDirector::FrameSnapshot(TiBitmap& bitmap)
 {
     if (!prepared_)
         return;

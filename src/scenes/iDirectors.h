@@ -146,9 +146,9 @@ class TiDirector : public TComponent, public TFormSceneDirector {
     void FrameIdle(TiCounter& counter);
     void FrameInvalidate(const TRect& rect, bool defer);
     void FrameInvalidateAll(bool defer);
-    // The scenes drawn into bitmap as a frame shows them (a still of a
-    // paused director).
-    void FrameSnapshot(TiBitmap& bitmap) { TransitionSnapshot(bitmap); }
+    // The scenes drawn into bitmap as a frame shows them (the two ends of a
+    // cross-fade, a still of a paused director).
+    void FrameSnapshot(TiBitmap& bitmap);
     void FrameValidate() { dirty_ = TRect(); }
     double FrameRemaining() const;
     void TimeUpdate();
@@ -232,7 +232,6 @@ private:
     bool PrepareFrameGraphic();
     void Unprepare();
     void TransitionStart(int32_t steps);
-    void TransitionSnapshot(TiBitmap& bitmap);
     bool TransitionAdvance();
     void TransitionRender();
     void DrawLayers();

@@ -3,7 +3,7 @@
 #include "app/CalculatorSettings.h"
 #include "platform/Registry.h"
 #include "support/OffscreenApplication.h"
-#include "support/TempFolder.h"
+#include "support/ScopedPlatformHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,9 @@ namespace {
 
 class CalculatorSettingsTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        UseOffscreenApplication();
-        SetRegistryFile(folder.File("registry.ini"));
-    }
-    void TearDown() override { SetRegistryFile({}); }
+    void SetUp() override { UseOffscreenApplication(); }
 
-    TempFolder folder;
+    TScopedRegistryFile scopedRegistry;
 };
 
 TEST_F(CalculatorSettingsTest, InputsComeBackAsTheyWereSaved)

@@ -11,7 +11,7 @@
 #include "platform/FlatEdits.h"
 #include "platform/FlatSpinEdits.h"
 #include "platform/Registry.h"
-#include "support/TempFolder.h"
+#include "support/ScopedPlatformHooks.h"
 
 using namespace title_test;
 
@@ -19,17 +19,6 @@ namespace {
 
 class CalculatorsTest : public ShellTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        SetRegistryFile(folder.File("registry.ini"));
-    }
-    void TearDown() override
-    {
-        ShellTest::TearDown();
-        SetRegistryFile({});
-    }
-
     // The title in Lithuanian, on the first page of the financial
     // calculator with its fields shown.
     void OpenFinancialCalculator()
@@ -68,7 +57,7 @@ protected:
     std::string Said(const std::string& text) { return Part<TiEffectText>(*window, text)->Text(); }
     double Value(const std::string& field) { return Part<TFlatSpinEditFloat>(*window, field)->Value(); }
 
-    TempFolder folder;
+    TScopedRegistryFile registry;
 };
 
 TEST_F(CalculatorsTest, TypedValuesGiveTheFiguresAndTheMissingAmountBecomesTheLoan)

@@ -9,7 +9,7 @@
 #include "pages/iEffectTexts.h"
 #include "platform/FlatSpinEdits.h"
 #include "platform/Registry.h"
-#include "support/TempFolder.h"
+#include "support/ScopedPlatformHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -87,17 +87,6 @@ TEST(ExampleDesigns, PickGivesTwoDifferentDesignsOfTheListOrFewerWhenItIsShort)
 
 class ExampleDesignsTest : public ShellTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        SetRegistryFile(folder.File("registry.ini"));
-    }
-    void TearDown() override
-    {
-        ShellTest::TearDown();
-        SetRegistryFile({});
-    }
-
     // The title in Lithuanian on the house page of the financial
     // calculator, its first examples shown.
     void OpenHousePage()
@@ -158,7 +147,7 @@ protected:
         return names;
     }
 
-    TempFolder folder;
+    TScopedRegistryFile registry;
 };
 
 TEST_F(ExampleDesignsTest, TypingAnAreaBringsDesignsOfAboutThatSizeAndAClickOpensOne)

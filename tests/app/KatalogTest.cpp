@@ -13,7 +13,7 @@
 #include "platform/FlatComboBoxes.h"
 #include "platform/FlatEdits.h"
 #include "platform/Registry.h"
-#include "support/TempFolder.h"
+#include "support/ScopedPlatformHooks.h"
 
 using namespace title_test;
 
@@ -21,17 +21,6 @@ namespace {
 
 class KatalogTest : public ShellTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        SetRegistryFile(registry.File("registry.ini"));
-    }
-    void TearDown() override
-    {
-        ShellTest::TearDown();
-        SetRegistryFile({});
-    }
-
     // The title closed and started again with the same settings file.
     void Restart(const std::string& language)
     {
@@ -97,7 +86,7 @@ protected:
         return shown;
     }
 
-    TempFolder registry;
+    TScopedRegistryFile registry;
 };
 
 std::string Upper(std::string s)

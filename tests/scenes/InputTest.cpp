@@ -419,13 +419,7 @@ TEST_F(InputTest, TheWheelReachesTheItemUnderTheMouse)
 {
     TiLayer* layer = Layer(scene);
     Item("list", layer, {0, 0, 40, 40});
-    // The window forwards wheel turns to its scene displays.
-    form->OnMouseWheel = TMouseWheelEvent([this](TObject*, TShiftState shift, int delta, TPoint pos, bool&) {
-        TWheelMessage message;
-        message.Delta = delta;
-        message.Shift = shift;
-        display->DisplayMouseWheel(message, display->ScreenToClient(pos));
-    });
+    ForwardWheelToDisplay();
     MouseMove(display, 10, 10);
     Take();
     MouseWheel(display, 10, 10, -120);

@@ -86,6 +86,18 @@ protected:
     // What the display window shows, as 0xRRGGBB.
     uint32_t Shown(int x, int y) const { return Snapshot(display).pixel(x, y) & 0xFFFFFF; }
 
+    // The window forwards wheel turns to its scene display, as the title's
+    // main window does.
+    void ForwardWheelToDisplay()
+    {
+        form->OnMouseWheel = TMouseWheelEvent([this](TObject*, TShiftState shift, int delta, TPoint pos, bool&) {
+            TWheelMessage message;
+            message.Delta = delta;
+            message.Shift = shift;
+            display->DisplayMouseWheel(message, display->ScreenToClient(pos));
+        });
+    }
+
     std::unique_ptr<TTimerHostForm> form;
     TiDisplay* display = nullptr;
     TiDirector* director = nullptr;

@@ -367,13 +367,7 @@ TEST_F(ButtonTest, ButtonsScrollTheirLayerAndShowTheirPopUpAtThePointer)
     EXPECT_EQ(content->ViewPositionY(), 15);
     MouseRelease(display, 75, 55);
     EXPECT_FALSE(drag->MouseCapture());
-    // The window forwards wheel turns to its scene display, as the title's does.
-    form->OnMouseWheel = TMouseWheelEvent([this](TObject*, TShiftState shift, int delta, TPoint pos, bool&) {
-        TWheelMessage message;
-        message.Delta = delta;
-        message.Shift = shift;
-        display->DisplayMouseWheel(message, display->ScreenToClient(pos));
-    });
+    ForwardWheelToDisplay();
     MouseMove(display, 50, 40);
     MouseWheel(display, 50, 40, -120);
     EXPECT_EQ(content->ViewPositionY(), 15 - 60);

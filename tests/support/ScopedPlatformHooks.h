@@ -8,11 +8,14 @@
 //     TScopedSystemVersion version({true, 6, 0});
 //     TScopedPrinterDialog dialog([](TPrinter&) { return true; });
 //     TScopedDisplayModes modes(std::make_unique<MyModes>());
+//     TScopedRegistryFile registry;             // settings in a file of the test's
 
 #include "platform/DisplayModes.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Printers.h"
+#include "platform/Registry.h"
 #include "platform/SystemVersion.h"
+#include "support/TempFolder.h"
 
 #include <memory>
 #include <utility>
@@ -72,4 +75,18 @@ public:
     ~TScopedDisplayModes() { SetDisplayModeSource(nullptr); }
     TScopedDisplayModes(const TScopedDisplayModes&) = delete;
     TScopedDisplayModes& operator=(const TScopedDisplayModes&) = delete;
+};
+
+// The registry in a settings file of a temporary folder of its own, so a
+// test (and a restart within it) reads what it wrote and leaves the user's
+// settings alone; afterwards the default file.
+class TScopedRegistryFile {
+public:
+    TScopedRegistryFile() { SetRegistryFile(folder_.File("registry.ini")); }
+    ~TScopedRegistryFile() { SetRegistryFile({}); }
+    TScopedRegistryFile(const TScopedRegistryFile&) = delete;
+    TScopedRegistryFile& operator=(const TScopedRegistryFile&) = delete;
+
+private:
+    TempFolder folder_;
 };
