@@ -6,6 +6,7 @@
 #include "platform/QtBridge.h"
 
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -83,6 +84,11 @@ void TPrinter::SetOutputFile(const std::string& fileName)
     device_->setOutputFormat(fileName.empty() ? QPrinter::NativeFormat : QPrinter::PdfFormat);
 }
 
+void TPrinter::SetPaperSize(double widthMm, double heightMm)
+{
+    device_->setPageSize(QPageSize(QSizeF(widthMm, heightMm), QPageSize::Millimeter));
+}
+
 TPrinterOrientation TPrinter::Orientation() const
 {
     return device_->pageLayout().orientation() == QPageLayout::Landscape ? TPrinterOrientation::poLandscape
@@ -121,10 +127,26 @@ void TPrinter::BeginDoc()
         throw Exception("Printing in progress");
     device_->setDocName(ToQString(Title));
     auto device = std::make_unique<TPaintDeviceDevice>(device_.get());
-    if (!device->Painter().isActive())
+    if (!device->Painter().isActive()) {
+        // A printer that failed to start may stay active and refuse every
+        // later setting (another file, another printer) unless abandoned.
+        device.reset();
+        RenewDevice();
         throw Exception("Printer selected is not valid");
+    }
     canvas_ = std::make_unique<TDeviceCanvas>(std::move(device));
     page_ = 1;
+}
+
+void TPrinter::RenewDevice()
+{
+    auto renewed = std::make_unique<TPrinterDevice>();
+    renewed->setPrinterName(device_->printerName());
+    renewed->setOutputFormat(device_->outputFormat());
+    renewed->setOutputFileName(device_->outputFileName());
+    renewed->setPageLayout(device_->pageLayout());
+    renewed->setDocName(device_->docName());
+    device_ = std::move(renewed);
 }
 
 void TPrinter::NewPage()

@@ -31,6 +31,8 @@ public:
     // Print into this PDF file instead (empty: the printer).
     std::string OutputFile() const;
     void SetOutputFile(const std::string& fileName);
+    // The paper, in millimetres (the set-up dialog may change it).
+    void SetPaperSize(double widthMm, double heightMm);
     TPrinterOrientation Orientation() const;
     void SetOrientation(TPrinterOrientation orientation);
     // The document's name in the print queue.
@@ -58,6 +60,10 @@ public:
     TPrinterDevice& Device() const { return *device_; }
 
 private:
+    // A toolkit printer that failed to start keeps refusing new settings;
+    // a new one with the same settings takes its place.
+    void RenewDevice();
+
     std::unique_ptr<TPrinterDevice> device_;
     std::unique_ptr<TCanvas> canvas_;
     int page_ = 0;

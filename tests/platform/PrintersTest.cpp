@@ -68,3 +68,29 @@ TEST(Printers, TheSetupDialogAnswersThroughItsRunner)
     EXPECT_EQ(log, (std::vector<std::string>{"show", "the program's printer", "close", "show", "the program's printer",
                                              "close"}));
 }
+
+TEST(Printers, APrinterThatFailedToStartTakesNewSettingsAndPrintsWithThem)
+{
+    UseOffscreenApplication();
+    TempFolder folder;
+    TPrinter printer;
+    printer.SetPaperSize(210, 297);
+    printer.SetOrientation(TPrinterOrientation::poPortrait);
+    const int width = printer.PageWidth(), height = printer.PageHeight();
+    printer.SetOutputFile(folder.File("no-such-folder/brochure.pdf"));
+    try {
+        printer.BeginDoc();
+        ADD_FAILURE();
+    } catch (const Exception& error) {
+        EXPECT_EQ(std::string(error.what()), "Printer selected is not valid");
+    }
+    EXPECT_FALSE(printer.Printing());
+    // The paper survives; another file is taken and printed into.
+    EXPECT_EQ(printer.PageWidth(), width);
+    EXPECT_EQ(printer.PageHeight(), height);
+    printer.SetOutputFile(folder.File("brochure.pdf"));
+    EXPECT_EQ(printer.OutputFile(), folder.File("brochure.pdf"));
+    printer.BeginDoc();
+    printer.EndDoc();
+    EXPECT_EQ(TempFolder::Read(folder.File("brochure.pdf")).substr(0, 5), "%PDF-");
+}
