@@ -14,6 +14,8 @@ packages=(
   # tests, fuzzing and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   ffmpeg
+  # printouts rendered back to pixels (the print tests)
+  poppler-utils
   # the demo title's build: its fonts (DejaVu Sans, condensed and light faces
   # included) and, for the narration, the speech synthesiser
   fonts-dejavu-core fonts-dejavu-extra espeak-ng

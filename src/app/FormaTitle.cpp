@@ -19,6 +19,8 @@ struct TTitleHandlers {
         TiFormaCalculators::AddHandlers(list);
         TiFormaExampleDesigns::AddHandlers(list);
         TiFormaLoanTable::AddHandlers(list);
+        TiFormaPrint::AddHandlers(list);
+        TiFormaOrder::AddHandlers(list);
     }
 };
 
@@ -48,7 +50,9 @@ TiFormaTitle::TiFormaTitle(TComponent* owner)
       TiFormaFilms(*this, *this),
       TiFormaCalculators(*this, *this),
       TiFormaExampleDesigns(*this, *this, *this, *this),
-      TiFormaLoanTable(*this, *this)
+      TiFormaLoanTable(*this, *this),
+      TiFormaPrint(*this, *this, *this),
+      TiFormaOrder(*this, *this, *this)
 {
     // Narration lowers the music; each narration's end sets it back.
     OnNarration = [this] { MusicVolume(false); };

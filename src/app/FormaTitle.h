@@ -13,6 +13,8 @@
 //   TiFormaCalculators  the financial and credit calculators
 //   TiFormaExampleDesigns  the example designs beside the house area
 //   TiFormaLoanTable    the comparison of banks' housing loans
+//   TiFormaPrint   the print window: options, preview, printing
+//   TiFormaOrder   the order window
 
 #include "app/FormaCalculators.h"
 #include "app/FormaExampleDesigns.h"
@@ -20,6 +22,8 @@
 #include "app/FormaHints.h"
 #include "app/FormaKatalog.h"
 #include "app/FormaLoanTable.h"
+#include "app/FormaOrder.h"
+#include "app/FormaPrint.h"
 #include "app/FormaScenes.h"
 #include "app/FormaShell.h"
 #include "app/FormaTexts.h"
@@ -37,7 +41,9 @@ class TiFormaTitle : public TiForma,
                      public TiFormaFilms,
                      public TiFormaCalculators,
                      public TiFormaExampleDesigns,
-                     public TiFormaLoanTable {
+                     public TiFormaLoanTable,
+                     public TiFormaPrint,
+                     public TiFormaOrder {
     HEARTH_CLASS(TiFormaTitle, TiForma)
     explicit TiFormaTitle(TComponent* owner);
     ~TiFormaTitle() override;
