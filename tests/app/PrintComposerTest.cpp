@@ -5,6 +5,7 @@
 #include "app/PrintLayout.h"
 #include "app/PrintSources.h"
 #include "app/Projekty.h"
+#include "core/CodePages.h"
 #include "core/LanguageTables.h"
 #include "core/Streams.h"
 #include "imaging/iBitmapsOld.h"
@@ -251,6 +252,40 @@ TEST_F(PrintComposerTest, SitePlanFollowsTheParametersAndMissingPicturesLeaveThe
         found = Shows(0, 60, y, TFakeSources::kSite);
     EXPECT_TRUE(found);
     EXPECT_FALSE(Shows(0, 24, 100, TFakeSources::kSite));
+}
+
+TEST_F(PrintComposerTest, PolishPagesCarryTheAuthorsAndTheDescriptionColumn)
+{
+    // Ink (anything not white) within a rectangle of millimetres of page 1.
+    const auto ink = [&](const TiMmRect& r) {
+        int count = 0;
+        const TiPageScale scale(kScale);
+        const TRect pixels = scale.Rect(r);
+        for (int y = pixels.Top; y < pixels.Top + pixels.Height; ++y) {
+            for (int x = pixels.Left; x < pixels.Left + pixels.Width; ++x) {
+                TiPixel24 pixel;
+                pages->Pages()[0]->PixelAt(x, y, pixel);
+                count += !(pixel == TiPixel24{255, 255, 255});
+            }
+        }
+        return count;
+    };
+    projekt.Opis = CodePageFromUtf8("Dom parterowy z poddaszem użytkowym i tarasem od ogrodu.", TCodePage::cp1250);
+    projekt.Technologia = "Murowany.";
+    projekt.Wykonczenie = "Tynk.";
+    job.Authors = "Autorzy: Anna Brzoza";
+    job.Plans = false;
+    const TiMmRect description{20, 170, 82, 40}, authors{20, 23, 170, 4};
+    job.Language = "en";
+    ASSERT_EQ(Compose(), 1);
+    EXPECT_EQ(ink(description), 0);
+    // The name lies lower outside Polish, over part of the authors' line.
+    const int nameOnly = ink(authors);
+    job.Language = "pl";
+    ASSERT_EQ(Compose(), 1);
+    Keep("composer_pl");
+    EXPECT_GT(ink(description), 100);
+    EXPECT_GT(ink(authors), nameOnly + 10);
 }
 
 TEST_F(PrintComposerTest, NothingChosenStartsNoPage)
