@@ -8,8 +8,8 @@
 
 #include "DataFolder.h"
 
-#include "app/FormaPrint.h"
 #include "app/PrintComposer.h"
+#include "app/PrintPreviewStrip.h"
 #include "app/PrintSources.h"
 #include "app/PrinterPages.h"
 #include "app/ProjektyFile.h"
@@ -70,19 +70,23 @@ struct TTitleData {
     }
 };
 
-TTitleData& Data()
+// The title's data, or null (the benchmark skipped) when its designs are missing.
+TTitleData* Data(benchmark::State& state)
 {
     static TTitleData data;
-    return data;
+    if (data.projekty.Projekty.empty()) {
+        state.SkipWithError("no designs in the title's data folder (build title_data)");
+        return nullptr;
+    }
+    return &data;
 }
 
 void ComposePreview(benchmark::State& state)
 {
-    TTitleData& data = Data();
-    if (data.projekty.Projekty.empty()) {
-        state.SkipWithError("no designs in the title's data folder (build title_data)");
+    TTitleData* title = Data(state);
+    if (!title)
         return;
-    }
+    TTitleData& data = *title;
     TiDesignPrintSources sources(data.loader);
     const TiPrintJob job = data.Job();
     for (auto _ : state) {
@@ -90,13 +94,7 @@ void ComposePreview(benchmark::State& state)
         const int count = TiPrintComposer(sources, *data.projekty.Projekty.front(), job).Compose(pages, kPreviewPixelsPerMm);
         TiBitmap24 strip;
         strip.SetSize(count * kPreviewStep, kPreviewHeight);
-        for (int i = 0; i < count; ++i) {
-            TiBitmap24 reduced;
-            const TiBitmap24& sheet = *pages.Pages()[static_cast<size_t>(i)];
-            reduced.SetSize(sheet.Width() / 2, sheet.Height() / 2);
-            reduced.Downsample(sheet, 2);
-            reduced.Draw(strip, kPreviewStep * i + 3, 2);
-        }
+        DrawPreviewStrip(strip, pages.Pages(), nullptr, clWhite);
         benchmark::DoNotOptimize(strip.Bits());
     }
 }
@@ -104,11 +102,10 @@ BENCHMARK(ComposePreview)->Unit(benchmark::kMillisecond);
 
 void PrintToPdf(benchmark::State& state)
 {
-    TTitleData& data = Data();
-    if (data.projekty.Projekty.empty()) {
-        state.SkipWithError("no designs in the title's data folder (build title_data)");
+    TTitleData* title = Data(state);
+    if (!title)
         return;
-    }
+    TTitleData& data = *title;
     TiDesignPrintSources sources(data.loader);
     const TiPrintJob job = data.Job();
     const std::string file = (std::filesystem::temp_directory_path() / "hearth_bench_print.pdf").string();

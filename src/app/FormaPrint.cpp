@@ -230,22 +230,12 @@ void TiFormaPrint::BuildPreview()
     TiBitmap24* strip = image->Effect()->Bitmap()->ProgramPicture(width, kPreviewHeight);
     if (!strip)
         return;
-    strip->FillRect(MakeRect(0, 0, width, kPreviewHeight), window_.MainPages()->ActivePage()
-                                                               ? window_.MainPages()->ActivePage()->Color()
-                                                               : clWhite);
     auto* frame = Part<TiEffectImage>(kPageFrame);
     if (frame)
         frame->Load(pages->Loader());
-    const TiBitmap24* framePicture = frame ? frame->Effect()->Bitmap()->Bitmap24() : nullptr;
-    for (int i = 0; i < previewPages_; ++i) {
-        if (framePicture)
-            framePicture->Draw(*strip, kPreviewStep * i, 0);
-        const TiBitmap24& sheet = *sheets.Pages()[static_cast<size_t>(i)];
-        TiBitmap24 reduced;
-        reduced.SetSize(sheet.Width() / 2, sheet.Height() / 2);
-        reduced.Downsample(sheet, 2);
-        reduced.Draw(*strip, kPreviewStep * i + 3, 2);
-    }
+    const TiPage* active = pages->ActivePage();
+    DrawPreviewStrip(*strip, sheets.Pages(), frame ? frame->Effect()->Bitmap()->Bitmap24() : nullptr,
+                     active ? active->Color() : clWhite);
     image->SetVisible(previewPages_ > 0);
     image->Invalidate();
 

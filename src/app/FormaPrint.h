@@ -8,6 +8,7 @@
 // window's handlers, named in the stream "TIFORMA".
 
 #include "app/PrintComposer.h"
+#include "app/PrintPreviewStrip.h"
 
 #include <memory>
 #include <string>
@@ -21,12 +22,6 @@ class TiFormaHints;
 class TiFormaKatalog;
 class TiHandlerList;
 class TiPrintSources;
-
-// The preview's scale: a sheet 364 pixels high.
-inline constexpr double kPreviewPixelsPerMm = 364.0 / 297.0;
-// One page of the preview strip and the page's place in it.
-inline constexpr int kPreviewStep = 136;
-inline constexpr int kPreviewHeight = 188;
 
 class TiFormaPrint {
 public:

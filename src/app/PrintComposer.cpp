@@ -3,6 +3,7 @@
 #include "app/KatalogFormats.h"
 #include "app/KatalogIcons.h"
 #include "app/PrintSources.h"
+#include "app/PrintText.h"
 #include "app/Projekty.h"
 #include "core/LanguageTables.h"
 #include "imaging/iBitmapsOld.h"
@@ -133,17 +134,7 @@ void TiPrintComposer::UseFont(const char* name, double sizeFactor, TColor color,
 
 double TiPrintComposer::Text(const TiMmRect& r, const std::string& text, uint32_t flags, bool measureOnly)
 {
-    TRect pixels = scale_.Rect(r);
-    canvas_->Brush().Style = TBrushStyle::bsClear;
-    flags |= DT_NOPREFIX;
-    if (measureOnly || r.Height <= 0) {
-        TRect measured = pixels;
-        canvas_->DrawText(measured, text.empty() ? std::string(" ") : text, flags | DT_CALCRECT);
-        pixels.Height = measured.Height;
-    }
-    if (!measureOnly && !text.empty())
-        canvas_->DrawText(pixels, text, flags | DT_NOCLIP);
-    return pixels.Height / scale_.PixelsPerMm();
+    return DrawTextMm(*canvas_, scale_, r, text, flags, measureOnly);
 }
 
 double TiPrintComposer::LineHeight()
@@ -153,7 +144,7 @@ double TiPrintComposer::LineHeight()
 
 void TiPrintComposer::Picture(const TiBitmap24& picture, const TiMmRect& r)
 {
-    canvas_->StretchDraw(scale_.Rect(r), picture.PixelRows(), MakeRect(0, 0, picture.Width(), picture.Height()));
+    DrawPictureMm(*canvas_, scale_, picture, r);
 }
 
 // --- Sections ---
