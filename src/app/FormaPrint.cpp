@@ -290,7 +290,7 @@ void TiFormaPrint::Print()
     printer.Title = projekt->Nazwa;
     try {
         TiPrinterPages sheets(printer, [&](int page) {
-            ShowProgress(kProgressStart + kProgressSpan * page / expected);
+            ShowProgress(kProgressStart + kProgressSpan * std::min(page, expected) / expected);
         });
         TiPrintComposer(Sources(), *projekt, job).Compose(sheets, fit.PixelsPerMm);
         sheets.Finish();

@@ -353,6 +353,14 @@ TEST_F(PrintTest, TheOrderWindowOpensTheDesignsOrderPageThroughTheShell)
     EXPECT_EQ(Messages.Requests[0].Text, CodePageToUtf8(LanguageText("zamowienie_blad")));
     Press("okno_zamowienie_anuluj");
     EXPECT_FALSE(Shown("okno_zamowienie_grupa"));
+
+    // Leaving for the favourites closes an open window with its veil.
+    Press("menu_druk");
+    ASSERT_TRUE(Shown("okno_druk_grupa"));
+    Click("header_menu_notes");
+    ASSERT_TRUE(RunUntil([&] { return ShownPageName() == "spis_A1" || ShownPageName() == "spis_A2"; }, kPatience));
+    EXPECT_FALSE(Shown("okno_druk_grupa"));
+    EXPECT_FALSE(Shown("okno_szyba"));
 }
 
 TEST(OrderAddressTest, TheIdentifierStaysTheValueOfProjIdAndOnlyWebServersAreUsed)
