@@ -59,14 +59,16 @@ struct TTitleData {
         LoadProjekty(loader, "lt", projekty);
     }
 
-    TiPrintJob Job() const
+    // The first design's brochure with every option, in its own colours.
+    int Compose(TiPrintTarget& target, double pixelsPerMm)
     {
+        TiDesignPrintSources sources(loader);
         TiPrintJob job;
         const TiProjekt& projekt = *projekty.Projekty.front();
         job.Colours.assign(projekt.Kolory.begin(), projekt.Kolory.end());
         job.Footer = "Atspausdinta";
         job.Language = "lt";
-        return job;
+        return TiPrintComposer(sources, projekt, job).Compose(target, pixelsPerMm);
     }
 };
 
@@ -83,15 +85,12 @@ TTitleData* Data(benchmark::State& state)
 
 void ComposePreview(benchmark::State& state)
 {
-    TTitleData* title = Data(state);
-    if (!title)
+    TTitleData* data = Data(state);
+    if (!data)
         return;
-    TTitleData& data = *title;
-    TiDesignPrintSources sources(data.loader);
-    const TiPrintJob job = data.Job();
     for (auto _ : state) {
         TiPicturePages pages(kPreviewPixelsPerMm);
-        const int count = TiPrintComposer(sources, *data.projekty.Projekty.front(), job).Compose(pages, kPreviewPixelsPerMm);
+        const int count = data->Compose(pages, kPreviewPixelsPerMm);
         TiBitmap24 strip;
         strip.SetSize(count * kPreviewStep, kPreviewHeight);
         DrawPreviewStrip(strip, pages.Pages(), nullptr, clWhite);
@@ -102,12 +101,9 @@ BENCHMARK(ComposePreview)->Unit(benchmark::kMillisecond);
 
 void PrintToPdf(benchmark::State& state)
 {
-    TTitleData* title = Data(state);
-    if (!title)
+    TTitleData* data = Data(state);
+    if (!data)
         return;
-    TTitleData& data = *title;
-    TiDesignPrintSources sources(data.loader);
-    const TiPrintJob job = data.Job();
     const std::string file = (std::filesystem::temp_directory_path() / "hearth_bench_print.pdf").string();
     TPrinter& printer = Printer();
     printer.SetPaperSize(kA4Width, kA4Height);
@@ -116,7 +112,7 @@ void PrintToPdf(benchmark::State& state)
         FitA4(printer.PageWidth(), printer.PageHeight(), printer.PixelsPerInchX(), printer.PixelsPerInchY());
     for (auto _ : state) {
         TiPrinterPages pages(printer, {});
-        TiPrintComposer(sources, *data.projekty.Projekty.front(), job).Compose(pages, fit.PixelsPerMm);
+        data->Compose(pages, fit.PixelsPerMm);
         pages.Finish();
     }
     state.counters["pdf_bytes"] = static_cast<double>(std::filesystem::file_size(file));

@@ -95,7 +95,7 @@ private:
     double LineHeight();
     void Picture(const TiBitmap24& picture, const TiMmRect& r);
 
-    // The content fonts' colours and the header's.
+    // The content text colour (window colour).
     static constexpr TColor kTextColor = 3881787;
 
     TiPrintSources& sources_;
