@@ -19,6 +19,8 @@ struct TTitleHandlers {
         TiFormaCalculators::AddHandlers(list);
         TiFormaExampleDesigns::AddHandlers(list);
         TiFormaLoanTable::AddHandlers(list);
+        TiFormaLinks::AddHandlers(list);
+        TiFormaAddresses::AddHandlers(list);
     }
 };
 
@@ -48,7 +50,9 @@ TiFormaTitle::TiFormaTitle(TComponent* owner)
       TiFormaFilms(*this, *this),
       TiFormaCalculators(*this, *this),
       TiFormaExampleDesigns(*this, *this, *this, *this),
-      TiFormaLoanTable(*this, *this)
+      TiFormaLoanTable(*this, *this),
+      TiFormaLinks(*this, *this, *this),
+      TiFormaAddresses(*this, *this)
 {
     // Narration lowers the music; each narration's end sets it back.
     OnNarration = [this] { MusicVolume(false); };
@@ -64,6 +68,7 @@ void TiFormaTitle::PrepareContent(TiProgress& progress)
     LoadCalculators();
     PrepareShell(progress);
     PrepareKatalog();
+    LoadDocumentShelf();
 }
 
 void TiFormaTitle::LayoutContent()

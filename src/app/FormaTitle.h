@@ -13,12 +13,16 @@
 //   TiFormaCalculators  the financial and credit calculators
 //   TiFormaExampleDesigns  the example designs beside the house area
 //   TiFormaLoanTable    the comparison of banks' housing loans
+//   TiFormaLinks   links in texts, partner content, the document shelf
+//   TiFormaAddresses    the directory of public offices
 
+#include "app/FormaAddresses.h"
 #include "app/FormaCalculators.h"
 #include "app/FormaExampleDesigns.h"
 #include "app/FormaFilms.h"
 #include "app/FormaHints.h"
 #include "app/FormaKatalog.h"
+#include "app/FormaLinks.h"
 #include "app/FormaLoanTable.h"
 #include "app/FormaScenes.h"
 #include "app/FormaShell.h"
@@ -37,7 +41,9 @@ class TiFormaTitle : public TiForma,
                      public TiFormaFilms,
                      public TiFormaCalculators,
                      public TiFormaExampleDesigns,
-                     public TiFormaLoanTable {
+                     public TiFormaLoanTable,
+                     public TiFormaLinks,
+                     public TiFormaAddresses {
     HEARTH_CLASS(TiFormaTitle, TiForma)
     explicit TiFormaTitle(TComponent* owner);
     ~TiFormaTitle() override;
