@@ -17,7 +17,6 @@
 #include "pages/iPages.h"
 #include "platform/FlatListBoxes.h"
 #include "platform/Printers.h"
-#include "platform/WinControls.h"
 #include "windows/BuildSettings.h"
 #include "windows/NamedParts.h"
 #include "windows/ProgramLanguage.h"
@@ -39,6 +38,17 @@ constexpr int kNarrowScrollerLeft = 475;
 constexpr TCursor kLinkCursor = 1113;
 constexpr TColor kLabelHovered = clBlack;
 constexpr TColor kLabelPlain = clWhite;
+
+// The printed pages' footer, the printouts' common text; none while the
+// language table lacks it.
+std::string FooterText()
+{
+    try {
+        return LanguageText("druk_stopka");
+    } catch (const std::exception&) {
+        return {};
+    }
+}
 
 std::string Choose()
 {
@@ -244,8 +254,6 @@ void TiFormaAddresses::ShowList(const char* listName, const char* buttonName, bo
         }
         list->BringToFront();
         list->Show();
-        if (auto* windowed = dynamic_cast<TWinControl*>(list); windowed && windowed->CanFocus())
-            windowed->SetFocus();
     } else {
         list->Hide();
         if (glass)
@@ -425,12 +433,13 @@ void TiFormaAddresses::ShowSheet()
     for (const TiSheetLink& link : drawn.Links)
         links_.emplace_back(MakeLink(*page, *group, image->Left(), image->Top(), link));
 
+    const bool wasShown = sheetShown_;
+    sheetShown_ = true;
     UpdateScroller();
-    if (!sheetShown_ || !body->Visible()) {
+    if (!wasShown || !body->Visible()) {
         body->SetGroupEject(true);
         body->EjectGroup();
     }
-    sheetShown_ = true;
 }
 
 TiEffectText* TiFormaAddresses::MakeLink(TiPage& page, TiGroup& group, int left, int top, const TiSheetLink& link)
@@ -490,7 +499,7 @@ void TiFormaAddresses::adresy_druk_click(TObject*)
     const bool confirmed = (dialog ? dialog : &own)->Execute();
     if (confirmed && district_ && sheet_.Valid) {
         try {
-            PrintAddressSheet(Printer(), sheet_, LanguageText("druk_stopka"), TitleSettings().Language == "pl");
+            PrintAddressSheet(Printer(), sheet_, FooterText(), TitleSettings().Language == "pl");
         } catch (const std::exception&) {
             // A printer that fails leaves the page as it was.
             if (Printer().Printing())
