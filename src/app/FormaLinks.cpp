@@ -68,6 +68,24 @@ void TiFormaLinks::LoadDocumentShelf()
 {
     if (TiPages* pages = window_.MainPages(); pages && pages->Loader())
         shelf_.Load(*pages->Loader());
+    CaptionDocumentLinks();
+}
+
+// A document link (category "pdf") names its document in its tag string,
+// "~" standing for the language; its caption is the language text "pdf_"
+// followed by that name without its language ("dachy_~": "pdf_dachy").
+void TiFormaLinks::CaptionDocumentLinks()
+{
+    for (int i = 0; i < window_.ComponentCount(); ++i) {
+        auto* link = dynamic_cast<TiEffectText*>(window_.Components(i));
+        if (!link || link->Categories().IndexOf("pdf") < 0)
+            continue;
+        try {
+            link->SetText(LanguageText("pdf_" + Replace(link->TagString, "_~", "")));
+        } catch (const std::exception&) {
+            // A link without a caption keeps its own text.
+        }
+    }
 }
 
 std::string TiFormaLinks::TitleFolder() const

@@ -29,7 +29,8 @@ public:
 
     static void AddHandlers(TiHandlerList& handlers);
 
-    // At preparation: the document list.
+    // At preparation: the document list, and the captions of the links to
+    // its documents.
     void LoadDocumentShelf();
     const TiDocumentShelf& Shelf() const { return shelf_; }
 
@@ -64,6 +65,7 @@ private:
     bool OpenDocument(const std::string& file);
     void StartProgram(const std::string& program, const std::string& parameters);
     void ReportMissing(const std::string& file) const;
+    void CaptionDocumentLinks();
 
     TiForma& window_;
     TiFormaShell& shell_;
