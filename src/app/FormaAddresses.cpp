@@ -279,48 +279,50 @@ void TiFormaAddresses::CloseLists()
         glass->Hide();
 }
 
-void TiFormaAddresses::adres_powiat_click(TObject*)
+// A list's button opens it, or closes it and takes its selection.
+void TiFormaAddresses::ToggleList(const char* listName, const char* buttonName, TChoose choose)
 {
-    auto* list = Part<TFlatListBox>("adres_powiat_list");
+    auto* list = Part<TFlatListBox>(listName);
     if (!list)
         return;
     const bool open = !list->Visible();
-    ShowList("adres_powiat_list", "adres_powiat_button", open);
+    ShowList(listName, buttonName, open);
     if (!open && list->ItemIndex() >= 0)
-        ChooseDistrict(list->Items()->Strings(list->ItemIndex()));
+        (this->*choose)(list->Items()->Strings(list->ItemIndex()));
+}
+
+// An item chosen in an open list closes it and, when it is a new choice,
+// is taken.
+void TiFormaAddresses::TakeListChoice(const char* listName, const char* buttonName, const TiAdres* current,
+                                      TChoose choose)
+{
+    auto* list = Part<TFlatListBox>(listName);
+    if (!list || list->ItemIndex() < 0)
+        return;
+    const std::string chosen = list->Items()->Strings(list->ItemIndex());
+    ShowList(listName, buttonName, false);
+    if (!current || current->ListText() != chosen)
+        (this->*choose)(chosen);
+}
+
+void TiFormaAddresses::adres_powiat_click(TObject*)
+{
+    ToggleList("adres_powiat_list", "adres_powiat_button", &TiFormaAddresses::ChooseDistrict);
 }
 
 void TiFormaAddresses::adres_powiat_list_click(TObject*)
 {
-    auto* list = Part<TFlatListBox>("adres_powiat_list");
-    if (!list || list->ItemIndex() < 0)
-        return;
-    const std::string chosen = list->Items()->Strings(list->ItemIndex());
-    ShowList("adres_powiat_list", "adres_powiat_button", false);
-    if (!district_ || district_->ListText() != chosen)
-        ChooseDistrict(chosen);
+    TakeListChoice("adres_powiat_list", "adres_powiat_button", district_, &TiFormaAddresses::ChooseDistrict);
 }
 
 void TiFormaAddresses::adres_gmina_click(TObject*)
 {
-    auto* list = Part<TFlatListBox>("adres_gmina_list");
-    if (!list)
-        return;
-    const bool open = !list->Visible();
-    ShowList("adres_gmina_list", "adres_gmina_button", open);
-    if (!open && list->ItemIndex() >= 0)
-        ChooseCommune(list->Items()->Strings(list->ItemIndex()));
+    ToggleList("adres_gmina_list", "adres_gmina_button", &TiFormaAddresses::ChooseCommune);
 }
 
 void TiFormaAddresses::adres_gmina_list_click(TObject*)
 {
-    auto* list = Part<TFlatListBox>("adres_gmina_list");
-    if (!list || list->ItemIndex() < 0)
-        return;
-    const std::string chosen = list->Items()->Strings(list->ItemIndex());
-    ShowList("adres_gmina_list", "adres_gmina_button", false);
-    if (!commune_ || commune_->ListText() != chosen)
-        ChooseCommune(chosen);
+    TakeListChoice("adres_gmina_list", "adres_gmina_button", commune_, &TiFormaAddresses::ChooseCommune);
 }
 
 void TiFormaAddresses::system_glass_click(TObject*)
@@ -401,8 +403,7 @@ void TiFormaAddresses::ShowSheet()
     auto* image = Part<TiEffectImage>("adresy_body");
     TiPage* page = Part<TiPage>("adresy");
     if (!sheet_.Valid || !body || !area || !group || !image || !page) {
-        if (body)
-            body->Hide();
+        HideSheet();
         return;
     }
     SetLabel("adresy_body_title", sheet_.Title);

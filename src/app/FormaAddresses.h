@@ -72,6 +72,9 @@ private:
     // Opens or closes a list (and the glass behind it) with its button.
     void ShowList(const char* list, const char* button, bool open);
     void CloseLists();
+    using TChoose = void (TiFormaAddresses::*)(const std::string& listText);
+    void ToggleList(const char* list, const char* button, TChoose choose);
+    void TakeListChoice(const char* list, const char* button, const TiAdres* current, TChoose choose);
     void SetLabel(const char* name, const std::string& text);
     void ShowSheet();
     void HideSheet();

@@ -154,10 +154,14 @@ void TiFormaLinks::partner_przycisk_press(TObject* sender)
 {
     if (LinkText(sender))
         PlaySound("button_press");
+    const int number = TagOf(sender);
+    // A partner without an entry opens nothing and leaves the page as it is.
+    if (PartnerLink(number, TitleSettings().Language, TitleSettings().Edition).empty())
+        return;
     // A scene page under the notice waits; closing the notice resumes it.
     shell_.PauseScenePage(shell_.PageOnScreen());
     shell_.CloseFilmView();
-    OpenPartner(TagOf(sender));
+    OpenPartner(number);
 }
 
 void TiFormaLinks::OpenPartner(int number)
@@ -180,7 +184,7 @@ void TiFormaLinks::OpenPartner(int number)
     if (plan.Form == TiLinkForm::lfPresentation) {
         // Without the title's own viewer the desktop's shows the file.
         std::string viewer;
-        if (!ExpandTitleFolder(plan.Target, TitleFolder(), viewer) || !FileExists(viewer)) {
+        if (!TitleFile(plan.Target, viewer) || !FileExists(viewer)) {
             OpenDocument(plan.Parameters);
             return;
         }
@@ -188,12 +192,25 @@ void TiFormaLinks::OpenPartner(int number)
     StartProgram(plan.Target, plan.Parameters);
 }
 
+// A name of the title's data as a file: "^" is the title's folder, and so
+// is the folder of a name without one. False for a name that would leave
+// the folder.
+bool TiFormaLinks::TitleFile(const std::string& name, std::string& file) const
+{
+    const std::string folder = TitleFolder();
+    if (!ExpandTitleFolder(name, folder, file))
+        return false;
+    const bool absolute = file.starts_with("\\") || file.starts_with("/") || (file.size() > 1 && file[1] == ':');
+    if (!absolute)
+        file = folder + file;
+    return true;
+}
+
 void TiFormaLinks::StartProgram(const std::string& program, const std::string& parameters)
 {
     const std::string folder = TitleFolder();
     std::string file, arguments;
-    if (!ExpandTitleFolder(program, folder, file) || !ExpandTitleParameters(parameters, folder, arguments) ||
-        !FileExists(file)) {
+    if (!TitleFile(program, file) || !ExpandTitleParameters(parameters, folder, arguments) || !FileExists(file)) {
         ReportMissing(program);
         return;
     }
@@ -203,7 +220,7 @@ void TiFormaLinks::StartProgram(const std::string& program, const std::string& p
 bool TiFormaLinks::OpenDocument(const std::string& name)
 {
     std::string file;
-    if (!ExpandTitleFolder(name, TitleFolder(), file) || !FileExists(file)) {
+    if (!TitleFile(name, file) || !FileExists(file)) {
         ReportMissing(name);
         return false;
     }

@@ -57,6 +57,7 @@ private:
     template<class T>
     T* Part(const std::string& name) const;
     std::string TitleFolder() const;
+    bool TitleFile(const std::string& name, std::string& file) const;
     void PlaySound(const char* name) const;
     // The opening notice with the web icon or the multimedia one.
     void ShowNotice(bool web);
