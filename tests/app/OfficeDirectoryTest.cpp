@@ -84,7 +84,8 @@ TEST(OfficeDirectory, MissingEmptyAndDamagedFilesLeaveTheirListsAndNothingElse)
     folder.Write("i/teksty/adresy/wojewodztwa.csv", "nr;nazwa\n1;Jeziorne;Urząd\n");
     folder.Write("i/teksty/adresy/powiaty.csv", "");
     // A damaged file: binary garbage, a line of NULs, a lone quote, no newline.
-    folder.Write("i/teksty/adresy/gminy.csv", std::string("\xff\xfe\0\0;;\"\x01\x02\n\0\0\0;\"", 17));
+    static const char damaged[] = "\xff\xfe\0\0;;\"\x01\x02\n\0\0\0;\"";
+    folder.Write("i/teksty/adresy/gminy.csv", std::string(damaged, sizeof damaged - 1));
     TiLoader loader;
     loader.SetBaseDir(TitlePath(folder.Path().string()));
     TiOfficeDirectory directory;
