@@ -107,9 +107,13 @@ private:
             PlanProjects(line, language);
         else if (line.Kind == "film")
             PlanFilmLine(line, language, planner_);
+        else if (line.Kind == "document")
+            PlanDocumentLine(line, language, planner_);
+        else if (line.Kind == "text")
+            PlanTextLine(line, planner_);
         else
             throw ETitleError(line.Where + ": no kind \"" + line.Kind +
-                              "\" (picture, strip, language, sound, music, speech, font, stream, copy, projects, film)");
+                              "\" (picture, strip, language, sound, music, speech, font, stream, copy, projects, film, document, text)");
     }
 
     void PlanLanguage(const TRecipeLine& line)

@@ -53,3 +53,6 @@ int WholeNumber(const TRecipeLine& line, const std::string& name, const std::str
 void PlanPictureLine(const TRecipeLine& line, const std::string& language, TTitlePlanner& planner);
 // film lines (ToolTitlePlanFilms.cpp).
 void PlanFilmLine(const TRecipeLine& line, const std::string& language, TTitlePlanner& planner);
+// document and text lines (ToolTitlePlanDocuments.cpp).
+void PlanDocumentLine(const TRecipeLine& line, const std::string& language, TTitlePlanner& planner);
+void PlanTextLine(const TRecipeLine& line, TTitlePlanner& planner);

@@ -21,6 +21,8 @@ struct TTitleHandlers {
         TiFormaLoanTable::AddHandlers(list);
         TiFormaPrint::AddHandlers(list);
         TiFormaOrder::AddHandlers(list);
+        TiFormaLinks::AddHandlers(list);
+        TiFormaAddresses::AddHandlers(list);
     }
 };
 
@@ -52,7 +54,9 @@ TiFormaTitle::TiFormaTitle(TComponent* owner)
       TiFormaExampleDesigns(*this, *this, *this, *this),
       TiFormaLoanTable(*this, *this),
       TiFormaPrint(*this, *this, *this),
-      TiFormaOrder(*this, *this, *this)
+      TiFormaOrder(*this, *this, *this),
+      TiFormaLinks(*this, *this, *this),
+      TiFormaAddresses(*this, *this)
 {
     // Narration lowers the music; each narration's end sets it back.
     OnNarration = [this] { MusicVolume(false); };
@@ -68,6 +72,7 @@ void TiFormaTitle::PrepareContent(TiProgress& progress)
     LoadCalculators();
     PrepareShell(progress);
     PrepareKatalog();
+    LoadDocumentShelf();
 }
 
 void TiFormaTitle::LayoutContent()

@@ -15,12 +15,16 @@
 //   TiFormaLoanTable    the comparison of banks' housing loans
 //   TiFormaPrint   the print window: options, preview, printing
 //   TiFormaOrder   the order window
+//   TiFormaLinks   links in texts, partner content, the document shelf
+//   TiFormaAddresses    the directory of public offices
 
+#include "app/FormaAddresses.h"
 #include "app/FormaCalculators.h"
 #include "app/FormaExampleDesigns.h"
 #include "app/FormaFilms.h"
 #include "app/FormaHints.h"
 #include "app/FormaKatalog.h"
+#include "app/FormaLinks.h"
 #include "app/FormaLoanTable.h"
 #include "app/FormaOrder.h"
 #include "app/FormaPrint.h"
@@ -43,7 +47,9 @@ class TiFormaTitle : public TiForma,
                      public TiFormaExampleDesigns,
                      public TiFormaLoanTable,
                      public TiFormaPrint,
-                     public TiFormaOrder {
+                     public TiFormaOrder,
+                     public TiFormaLinks,
+                     public TiFormaAddresses {
     HEARTH_CLASS(TiFormaTitle, TiForma)
     explicit TiFormaTitle(TComponent* owner);
     ~TiFormaTitle() override;

@@ -232,6 +232,30 @@ TEST_F(ToolTitleBuildTest, AFilmIsItsDrawingFrameByFrameWithItsScoreAsSoundtrack
     }
 }
 
+TEST_F(ToolTitleBuildTest, TextsTakeTheirCodePageAndDocumentsTheirLanguagesWords)
+{
+    Write("lists/offices.csv", "nr;urząd\n1;Łąka\n");
+    Write("docs/guide.txt", "[pl]\nPrzewodnik\n## Działka\nNajpierw plan.\n\n[en]\nGuide\nFirst the plan.\n");
+    Write("recipes/title.txt", cRecipe + "folder\ntext i\\offices.csv lists/offices.csv codepage=1250\n"
+                                         "document i\\guide_~.pdf docs/guide.txt\n");
+    const TToolRun run = Build();
+    ASSERT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(Output("i/offices.csv"), "nr;urz\xb9" "d\n1;\xa3\xb9ka\n");
+    for (const char* language : {"pl", "en", "lt"}) {
+        const std::string pdf = Output("i/guide_" + std::string(language) + ".pdf");
+        EXPECT_TRUE(pdf.starts_with("%PDF-")) << language;
+        EXPECT_NE(pdf.find("/Type /Page"), std::string::npos) << language;
+    }
+    // A language without words of its own takes the English ones.
+    EXPECT_NE(Output("i/guide_pl.pdf").size(), Output("i/guide_en.pdf").size());
+    EXPECT_EQ(Output("i/guide_lt.pdf"), Output("i/guide_en.pdf"));
+
+    Write("lists/offices.csv", "Жук\n");
+    const TToolRun refused = Build();
+    EXPECT_EQ(refused.Code, 1);
+    EXPECT_EQ(refused.Err, "hearth-tool title: recipes/title.txt:13: 'lists/offices.csv' has characters code page 1250 lacks\n");
+}
+
 TEST_F(ToolTitleBuildTest, FaultsInTheSourcesNameTheirPlaceAndStopTheBuild)
 {
     const struct {
@@ -239,7 +263,7 @@ TEST_F(ToolTitleBuildTest, FaultsInTheSourcesNameTheirPlaceAndStopTheBuild)
         std::string Error;
     } cases[] = {
         {"drawing i\\a.png art/sign.svg",
-         "recipes/title.txt:12: no kind \"drawing\" (picture, strip, language, sound, music, speech, font, stream, copy, projects, film)"},
+         "recipes/title.txt:12: no kind \"drawing\" (picture, strip, language, sound, music, speech, font, stream, copy, projects, film, document, text)"},
         {"copy i\\Info.txt notes/info.txt",
          "recipes/title.txt:12: \"i\\Info.txt\" is not a data-folder name (lower-case ASCII letters, digits, \"_\", "
          "\"-\", \".\" and \"#\", folders separated by \"\\\")"},
@@ -258,6 +282,8 @@ TEST_F(ToolTitleBuildTest, FaultsInTheSourcesNameTheirPlaceAndStopTheBuild)
         {"speech i\\~\\x.mp3 lektor_none", "recipes/title.txt:12 (pl): no language text \"lektor_none\""},
         {"film i\\x.iv art/button.svg fps=25", "recipes/title.txt:12: a film needs frames=N and fps=F"},
         {"film i\\x.iv art/button.svg frames=3 fps=25 codec=mpeg2", "recipes/title.txt:12: codec is xvid (the default) or rgb"},
+        {"text i\\x.csv art/button.svg", "recipes/title.txt:12: a text needs codepage=1250, 1251 or 1257"},
+        {"document i\\x.pdf art/button.svg language=pl", "recipes/title.txt:12: the document has no [pl] nor [en] section"},
     };
     for (const auto& item : cases) {
         Write("recipes/title.txt", cRecipe + item.Line + "\n");
