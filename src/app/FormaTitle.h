@@ -13,8 +13,10 @@
 //   TiFormaCalculators  the financial and credit calculators
 //   TiFormaExampleDesigns  the example designs beside the house area
 //   TiFormaLoanTable    the comparison of banks' housing loans
+//   TiFormaColours the colours of the design pages: surfaces, palette, colour sets
 
 #include "app/FormaCalculators.h"
+#include "app/FormaColours.h"
 #include "app/FormaExampleDesigns.h"
 #include "app/FormaFilms.h"
 #include "app/FormaHints.h"
@@ -37,7 +39,8 @@ class TiFormaTitle : public TiForma,
                      public TiFormaFilms,
                      public TiFormaCalculators,
                      public TiFormaExampleDesigns,
-                     public TiFormaLoanTable {
+                     public TiFormaLoanTable,
+                     public TiFormaColours {
     HEARTH_CLASS(TiFormaTitle, TiForma)
     explicit TiFormaTitle(TComponent* owner);
     ~TiFormaTitle() override;
@@ -55,4 +58,12 @@ class TiFormaTitle : public TiForma,
 protected:
     void LinkLanguagePages() override;
     void ResetIdleCounter() override;
+    void CopyColourView() override { CopyViewToClipboard(); }
+    void DestroyContent() override { KeepEditedColours(); }
+    void DesignViewsLoad(const TiProjekt& projekt) override { OpenDesignColours(projekt); }
+    std::vector<TColor> ThumbnailColours(const TiProjekt& projekt) const override
+    {
+        return ThumbnailColoursFor(projekt);
+    }
+    void ViewModeChanged(int mode) override { ColourViewModeChanged(mode); }
 };

@@ -85,6 +85,9 @@ void TiChromeOld::LoadMedia(TiLoader* loader)
                                     : channelFileList_.Count() > 0 ? channelFileList_[0]
                                                                    : channelFileName_;
     const bool perBand = firstEntry.find(',') != std::string::npos;
+    // A control that names no files draws what its owner gives it.
+    if (bitmapFileName_.empty() && bitmapFileList_.Count() == 0)
+        return DecodeFrame();
     // A file that cannot be opened drops every frame: nothing is shown.
     const auto drop = [&](const std::string& name) {
         ReportMissingMedia("picture", name, "cannot be opened");
