@@ -11,6 +11,7 @@
 #include "pages/iEffectButtonDrawing.h"
 #include "pages/iEffectGroups.h"
 #include "pages/iEffectImages.h"
+#include "pages/iEffectTexts.h"
 #include "pages/iPages.h"
 #include "platform/Registry.h"
 #include "windows/NamedParts.h"
@@ -77,6 +78,7 @@ void TiFormaColours::AddHandlers(TiHandlerList& handlers)
     handlers.Add("widok_kanal_change", &C::widok_kanal_change);
     handlers.Add("paleta_przycisk_click", &C::paleta_przycisk_click);
     handlers.Add("paleta_close_click", &C::paleta_close_click);
+    handlers.Add("paleta_button_click", &C::paleta_button_click);
     handlers.Add("kompozycja_przycisk_down", &C::kompozycja_przycisk_down);
     handlers.Add("kompozycja_zapisz_click", &C::kompozycja_zapisz_click);
     handlers.Add("kanal_down", &C::kanal_down);
@@ -112,6 +114,9 @@ void TiFormaColours::PrepareColours()
     table_ = ReadColourTable(pages ? ReadContentFile(*pages->Loader(), "i\\projekty\\paleta.i").value_or("") : "",
                              cExteriorChannels);
     CreateSwatches();
+    if (pages)
+        makers_ = ReadPaintMakers(*pages->Loader());
+    CreateMakerControls();
     ReadCompositions();
     if (auto* group = Part<TControl>("paleta_grupa"))
         group->Hide();
@@ -154,6 +159,54 @@ void TiFormaColours::CreateSwatches()
         colour->SetEnabled(false);
         colour->Effect()->SetFillBackground(true);
         colour->Effect()->SetFillColor(cSwatchEmpty);
+    }
+}
+
+// Each maker's tab button (hidden until the palette shows a surface it
+// offers) and its logo under the maker's colours.
+void TiFormaColours::CreateMakerControls()
+{
+    auto* group = Part<TiEffectGroup>("paleta_grupa");
+    auto* farby = Part<TiEffectGroup>("farby_grupa");
+    auto* tab = Part<TControl>("paleta_button_tablica");
+    auto* frame = Part<TControl>("farby_logo_button");
+    TiPlayableSound* enter = Part<TiPlayableSound>("button_enter");
+    TiPlayableSound* press = Part<TiPlayableSound>("button_press");
+    if (!group || !farby || !tab || !frame || !group->Parent())
+        return;
+    for (size_t index = 0; index < makers_.size(); ++index) {
+        TiFarbaFirma& maker = *makers_[index];
+        auto* button = new TiEffectButton(&window_);
+        button->SetName("paleta_farby_" + std::to_string(index));
+        button->SetParent(group->Parent());
+        button->SetGroup(group);
+        button->SetTag(int(index));
+        button->SetStyle(TiEffectButtonStyle::ebsRadioButton);
+        button->PressCategory = "paleta_button";
+        button->SetPictureName(TiEffectButtonState::esNormal, maker.File("button_0.png"));
+        button->SetPictureName(TiEffectButtonState::esPressed, maker.File("button_1.png"));
+        button->SetPictureName(TiEffectButtonState::esPressedHovered, maker.File("button_1.png"));
+        button->SetPictureName(TiEffectButtonState::esHovered, maker.File("button_2.png"));
+        button->SetAutoWidth(true);
+        button->SetAutoHeight(true);
+        button->SetBounds(tab->Left(), tab->Top(), 36, 16);
+        button->SetSoundEnter(enter);
+        button->SetSoundPress(press);
+        button->SetVisible(false);
+        button->OnMouseDown = TMouseEvent([this](TObject* sender, TMouseButton, TShiftState, int, int) {
+            paleta_button_click(sender);
+        });
+        maker.Button = button;
+        auto* logo = new TiEffectImage(&window_);
+        logo->SetName("paleta_farby_logo_" + std::to_string(index));
+        logo->SetParent(group->Parent());
+        logo->SetGroup(farby);
+        logo->SetEnabled(false);
+        logo->SetBounds(frame->Left() + 1, frame->Top() + 1, 118, 40);
+        logo->Effect()->Bitmap()->SetFileName(maker.File("logo_k.png"));
+        logo->Effect()->Mask()->SetFileName(maker.File("logo_m.png"));
+        logo->SetVisible(false);
+        maker.Logo = logo;
     }
 }
 
@@ -297,7 +350,10 @@ void TiFormaColours::SetChannelColour(int channel, TColor colour)
 
 // --- The palette --------------------------------------------------------------------
 
-void TiFormaColours::RefreshPalette()
+// The palette of the first chosen surface: the tabs of the makers that
+// offer colours for it, then the table's tab; under them the maker's card
+// or the table of suggested colours.
+void TiFormaColours::RefreshPalette(bool keepMaker)
 {
     auto* palette = Part<TControl>("paleta_grupa");
     const int channel = SelectedChannel();
@@ -310,6 +366,102 @@ void TiFormaColours::RefreshPalette()
         palette->Show();
         hints_.TopicOn("projekt_kolor");
     }
+    ShowMakerTabs(channel, keepMaker);
+    auto* table = Part<TiEffectButtonAbstract>("paleta_button_tablica");
+    TiFarbaFirma* maker = PressedMaker();
+    if (maker && !(table && table->Pressed()))
+        ShowMakerColours(*maker, channel);
+    else
+        ShowTableColours(channel);
+}
+
+TiFarbaFirma* TiFormaColours::PressedMaker() const
+{
+    for (const auto& maker : makers_) {
+        if (maker->Button && maker->Button->Visible() && maker->Button->Pressed())
+            return maker.get();
+    }
+    return nullptr;
+}
+
+// The makers' tabs from the mover's left edge, the table's tab after them.
+// A maker that does not offer the surface has no tab; with no tab pressed
+// the first maker's is.
+void TiFormaColours::ShowMakerTabs(int channel, bool keepMaker)
+{
+    auto* mover = Part<TControl>("paleta_mover");
+    auto* table = Part<TiEffectButtonAbstract>("paleta_button_tablica");
+    if (!mover || !table)
+        return;
+    TiFarbaFirma* kept = keepMaker ? PressedMaker() : nullptr;
+    int x = mover->Left();
+    TiFarbaFirma* first = nullptr;
+    for (const auto& maker : makers_) {
+        TiEffectButtonAbstract* button = maker->Button;
+        if (!button)
+            continue;
+        const bool offers = maker->Kanaly[size_t(channel)];
+        button->SetVisible(offers);
+        button->SetPressed(offers && maker.get() == kept);
+        if (!offers)
+            continue;
+        button->SetBounds(x, table->Top(), button->Width(), button->Height());
+        x += button->Width() + 2;
+        if (!first)
+            first = maker.get();
+    }
+    table->SetBounds(x, table->Top(), table->Width(), table->Height());
+    if (!table->Pressed() && !PressedMaker()) {
+        if (first)
+            first->Button->SetPressed(true);
+        else
+            table->SetPressed(true);
+    }
+}
+
+void TiFormaColours::ShowMakerColours(const TiFarbaFirma& maker, int channel)
+{
+    auto* farby = Part<TiEffectGroup>("farby_grupa");
+    auto* tableGroup = Part<TControl>("paleta_tablica_grupa");
+    auto* name = Part<TiEffectText>("farby_nazwa");
+    if (!farby || !tableGroup)
+        return;
+    if (name)
+        name->SetText("");
+    const int count = std::min(int(maker.Kolory.size()), cTablePlaces);
+    for (int place = 1; place <= cTablePlaces; ++place) {
+        auto* button = Part<TiEffectButtonAbstract>(SwatchName(place));
+        auto* colour = Part<TiEffectImage>(SwatchColourName(place));
+        if (!button || !colour)
+            continue;
+        const bool used = place <= count;
+        button->SetVisible(used);
+        colour->SetVisible(used);
+        if (!used)
+            continue;
+        const TiFarbaKolor& kolor = maker.Kolory[size_t(place - 1)];
+        button->SetEnabled(true);
+        button->SetPressed(kolor.Kolor == current_[size_t(channel)]);
+        colour->Effect()->SetFillColor(kolor.Kolor);
+        if (button->Pressed() && name)
+            name->SetText(kolor.Nazwa);
+    }
+    for (const auto& other : makers_) {
+        if (other->Logo)
+            other->Logo->SetVisible(other.get() == &maker);
+    }
+    // The card's name and logo lie under its last row of colours.
+    const int top = (std::max(count, 1) - 1) / 7 * cSwatchPitch + tableGroup->Top() + 38;
+    // The group moves its members (name, frame, logos) with it.
+    farby->SetBounds(farby->Left(), top, farby->Width(), farby->Height());
+    farby->Show();
+    LayPalette(farby->Top() + farby->Height() - tableGroup->Top() + 11);
+}
+
+void TiFormaColours::ShowTableColours(int channel)
+{
+    if (auto* farby = Part<TControl>("farby_grupa"))
+        farby->Hide();
     const auto& places = table_[size_t(channel)];
     for (int place = 1; place <= cTablePlaces; ++place) {
         auto* button = Part<TiEffectButtonAbstract>(SwatchName(place));
@@ -318,10 +470,44 @@ void TiFormaColours::RefreshPalette()
             continue;
         const TColor value = places[size_t(place - 1)];
         const bool filled = value != cNoColour;
+        button->SetVisible(true);
+        colour->SetVisible(true);
         button->SetEnabled(filled);
         button->SetPressed(filled && value == current_[size_t(channel)]);
         colour->Effect()->SetFillColor(filled ? value : cSwatchEmpty);
     }
+    LayPalette(122);
+}
+
+// The table group, the panel with its bottom piece under it, and the
+// palette all take the height of what the palette shows.
+void TiFormaColours::LayPalette(int tableHeight)
+{
+    auto* tableGroup = Part<TControl>("paleta_tablica_grupa");
+    auto* panel = Part<TControl>("paleta_panel_tablica");
+    auto* bottom = Part<TControl>("paleta_panel_tablica_bottom");
+    auto* palette = Part<TControl>("paleta_grupa");
+    if (!tableGroup || !panel || !bottom || !palette)
+        return;
+    tableGroup->SetBounds(tableGroup->Left(), tableGroup->Top(), tableGroup->Width(), tableHeight);
+    panel->SetBounds(panel->Left(), panel->Top(), panel->Width(), tableHeight - bottom->Height());
+    bottom->SetBounds(bottom->Left(), panel->Top() + panel->Height(), bottom->Width(), bottom->Height());
+    palette->SetBounds(palette->Left(), palette->Top(), palette->Width(), tableHeight);
+}
+
+void TiFormaColours::paleta_button_click(TObject* sender)
+{
+    hints_.MarkSeen("pomoc_projekt_kolor");
+    auto* table = Part<TiEffectButtonAbstract>("paleta_button_tablica");
+    if (sender == table) {
+        for (const auto& maker : makers_) {
+            if (maker->Button)
+                maker->Button->SetPressed(false);
+        }
+    } else if (table) {
+        table->SetPressed(false);
+    }
+    RefreshPalette(true);
 }
 
 void TiFormaColours::widok_kanal_click(TObject* sender)
@@ -354,6 +540,17 @@ void TiFormaColours::paleta_przycisk_click(TObject* sender)
     const int channel = SelectedChannel();
     if (!button || channel < 0 || button->Tag() < 1 || button->Tag() > cTablePlaces)
         return;
+    auto* table = Part<TiEffectButtonAbstract>("paleta_button_tablica");
+    const TiFarbaFirma* maker = table && table->Pressed() ? nullptr : PressedMaker();
+    if (maker) {
+        if (button->Tag() > int(maker->Kolory.size()))
+            return;
+        const TiFarbaKolor& kolor = maker->Kolory[size_t(button->Tag() - 1)];
+        SetChannelColour(channel, kolor.Kolor);
+        if (auto* name = Part<TiEffectText>("farby_nazwa"))
+            name->SetText(kolor.Nazwa);
+        return;
+    }
     const TColor value = table_[size_t(channel)][size_t(button->Tag() - 1)];
     if (value == cNoColour)
         return;

@@ -15,6 +15,7 @@
 // window's handlers, named in the stream "TIFORMA".
 
 #include "app/ColourFiles.h"
+#include "app/PaintMakers.h"
 #include "core/iColors.h"
 #include "platform/Input.h"
 
@@ -64,6 +65,7 @@ public:
     const TiColourSet& Composition(int n) const { return compositions_[size_t(n - 1)]; }
     bool CompositionSaved(int n) const { return saved_[size_t(n - 1)]; }
     const TiColourTable& ColourTable() const { return table_; }
+    const TiFarbyFirmy& Makers() const { return makers_; }
     // The first pressed channel button, or -1.
     int SelectedChannel() const;
 
@@ -73,6 +75,7 @@ public:
     void widok_kanal_change(TObject* sender);
     void paleta_przycisk_click(TObject* sender);
     void paleta_close_click(TObject* sender);
+    void paleta_button_click(TObject* sender);
     void kompozycja_przycisk_down(TObject* sender);
     void kompozycja_zapisz_click(TObject* sender);
     void kanal_down(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
@@ -84,6 +87,12 @@ private:
     T* Part(const std::string& name) const;
     TiEffectButtonAbstract* ChannelButton(int channel) const;
     void CreateSwatches();
+    void CreateMakerControls();
+    TiFarbaFirma* PressedMaker() const;
+    void ShowMakerTabs(int channel, bool keepMaker);
+    void ShowMakerColours(const TiFarbaFirma& maker, int channel);
+    void ShowTableColours(int channel);
+    void LayPalette(int tableHeight);
     void ReadCompositions();
     void WriteUserCompositions() const;
     void SelectComposition(int n);
@@ -91,7 +100,8 @@ private:
     void EnableUserSlot(int n);
     void PaintPreviews();
     void ApplyColours();
-    void RefreshPalette();
+    // A maker's tab that was pressed stays pressed only when keepMaker.
+    void RefreshPalette(bool keepMaker = false);
     void SetChannelColour(int channel, TColor colour);
 
     TiForma& window_;
@@ -102,4 +112,5 @@ private:
     std::array<TiColourSet, cCompositions> compositions_;
     std::array<bool, cCompositions> saved_{};
     TiColourTable table_;
+    TiFarbyFirmy makers_;
 };

@@ -8,6 +8,9 @@
 
 #include "app/iChromesOld.h"
 #include "imaging/iBitmapsOld.h"
+#include "pages/iEffectButtonDrawing.h"
+#include "pages/iEffectImages.h"
+#include "pages/iEffectTexts.h"
 #include "platform/Registry.h"
 #include "support/ScopedPlatformHooks.h"
 
@@ -177,6 +180,9 @@ TEST_F(ColoursTest, SurfacesPaletteColourSetsThumbnailsAndClipboard)
     MouseClick(pages, left + 4, top + 4);
     EXPECT_TRUE(Button("widok_kanal_dach")->Pressed());
 
+    // The roof maker's card comes first; the table's tab shows the table.
+    EXPECT_TRUE(window->Makers()[1]->Button->Pressed());
+    Click("paleta_button_tablica");
     // The third swatch: the roof takes its exact colour, the walls stay.
     const TColor third = window->ColourTable()[cRoof][2];
     Click("paleta_przycisk_3");
@@ -251,4 +257,60 @@ TEST_F(ColoursTest, SurfacesPaletteColourSetsThumbnailsAndClipboard)
     EXPECT_TRUE(Button("kompozycja_przycisk_12")->Enabled());
     Click("kompozycja_przycisk_12");
     EXPECT_EQ(chrome->ChannelColor(cWalls), unsaved[cWalls]);
+}
+
+TEST_F(ColoursTest, AMakersCardColoursOnlyTheSurfacesItOffers)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(2, "lt", "budowa_start"));
+    ASSERT_NO_FATAL_FAILURE(OpenFirstDesign());
+    ASSERT_EQ(window->Makers().size(), 3u);
+    const auto shownTabs = [&] {
+        std::vector<std::string> tabs;
+        for (const auto& maker : window->Makers())
+            if (maker->Button->Visible())
+                tabs.push_back(maker->Folder + (maker->Button->Pressed() ? "*" : ""));
+        return tabs;
+    };
+    const TiFarbaFirma& ardena = *window->Makers()[0];
+
+    // The walls: only the facade paints' maker offers them; its card opens.
+    Click("widok_kanal_sciany");
+    EXPECT_EQ(shownTabs(), (std::vector<std::string>{"ardena*"}));
+    EXPECT_FALSE(Button("paleta_button_tablica")->Pressed());
+    EXPECT_TRUE(IsVisibleChain(Part<TControl>(*window, "farby_grupa")));
+    EXPECT_TRUE(IsVisibleChain(ardena.Logo));
+    const int count = int(ardena.Kolory.size());
+    EXPECT_TRUE(Part<TControl>(*window, "paleta_przycisk_" + std::to_string(count))->Visible());
+    EXPECT_FALSE(Part<TControl>(*window, "paleta_przycisk_" + std::to_string(count + 1))->Visible());
+    RunFor(300);
+    KeepSnapshot(Snapshot(pages), "colours_maker");
+
+    // A colour of the card goes to the walls, with its name; the rest stay.
+    const std::vector<TColor> before = Current();
+    Click("paleta_przycisk_4");
+    EXPECT_EQ(chrome->ChannelColor(cWalls), ardena.Kolory[3].Kolor);
+    EXPECT_EQ(Part<TiEffectText>(*window, "farby_nazwa")->Text(), ardena.Kolory[3].Nazwa);
+    for (int channel = 0; channel < 9; ++channel) {
+        if (channel != cWalls) {
+            EXPECT_EQ(Current()[size_t(channel)], before[size_t(channel)]) << channel;
+        }
+    }
+
+    // The roof: the roofing maker's card instead; the chimneys: both makers.
+    Click("widok_kanal_dach");
+    EXPECT_EQ(shownTabs(), (std::vector<std::string>{"tervo*"}));
+    Click("widok_kanal_komin");
+    EXPECT_EQ(shownTabs(), (std::vector<std::string>{"ardena*", "tervo"}));
+    Click("paleta_farby_1");
+    EXPECT_EQ(shownTabs(), (std::vector<std::string>{"ardena", "tervo*"}));
+    Click("paleta_przycisk_2");
+    EXPECT_EQ(chrome->ChannelColor(4), window->Makers()[1]->Kolory[1].Kolor);
+
+    // The table's tab: the suggested colours again, no card.
+    Click("paleta_button_tablica");
+    EXPECT_EQ(shownTabs(), (std::vector<std::string>{"ardena", "tervo"}));
+    EXPECT_FALSE(IsVisibleChain(Part<TControl>(*window, "farby_grupa")));
+    EXPECT_TRUE(Part<TControl>(*window, "paleta_przycisk_35")->Visible());
+    Click("paleta_przycisk_1");
+    EXPECT_EQ(chrome->ChannelColor(4), window->ColourTable()[4][0]);
 }
