@@ -11,6 +11,7 @@
 #include "pages/iEffectButtonDrawing.h"
 #include "pages/iEffectGroups.h"
 #include "pages/iEffectImages.h"
+#include "pages/iEffectSlideShows.h"
 #include "pages/iEffectTexts.h"
 #include "pages/iPages.h"
 #include "platform/Registry.h"
@@ -83,6 +84,7 @@ void TiFormaColours::AddHandlers(TiHandlerList& handlers)
     handlers.Add("kompozycja_zapisz_click", &C::kompozycja_zapisz_click);
     handlers.Add("kanal_down", &C::kanal_down);
     handlers.Add("widok_grupa_eject", &C::widok_grupa_eject);
+    handlers.Add("widok_mini_przycisk_click", &C::widok_mini_przycisk_click);
     handlers.Add("widok_grupa_hide", &C::widok_grupa_hide);
 }
 
@@ -275,6 +277,9 @@ void TiFormaColours::OpenDesignColours(const TiProjekt& projekt)
         chrome->SetFrame(name == std::string("widok_chrome") ? 1 : 2);
         chrome->Load(pages->Loader());
     }
+    // The small view shows the back.
+    if (auto* caption = Part<TiEffectSlideShow>("widok_mini_podpis"))
+        caption->SetFileActive(1);
     // The view takes the mouse once its group is on screen.
     if (auto* chrome = Part<TiChromeOld>("widok_chrome")) {
         auto* group = Part<TiEffectGroup>("widok_grupa");
@@ -286,6 +291,19 @@ void TiFormaColours::widok_grupa_eject(TObject*)
 {
     if (auto* chrome = Part<TControl>("widok_chrome"))
         chrome->SetEnabled(true);
+}
+
+// The small view shows the other side: front and back swap.
+void TiFormaColours::widok_mini_przycisk_click(TObject*)
+{
+    auto* mini = Part<TiChromeOld>("widok_mini_chrome");
+    auto* view = Part<TiChromeOld>("widok_chrome");
+    if (!mini || !view)
+        return;
+    mini->SetFrame(3 - mini->Frame());
+    view->SetFrame(3 - mini->Frame());
+    if (auto* caption = Part<TiEffectSlideShow>("widok_mini_podpis"))
+        caption->SetFileActive(uint16_t(mini->Frame() - 1));
 }
 
 void TiFormaColours::widok_grupa_hide(TObject*)

@@ -80,6 +80,7 @@ public:
     void kompozycja_zapisz_click(TObject* sender);
     void kanal_down(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
     void widok_grupa_eject(TObject* sender);
+    void widok_mini_przycisk_click(TObject* sender);
     void widok_grupa_hide(TObject* sender);
 
 private:

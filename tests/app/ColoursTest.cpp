@@ -10,6 +10,7 @@
 #include "imaging/iBitmapsOld.h"
 #include "pages/iEffectButtonDrawing.h"
 #include "pages/iEffectImages.h"
+#include "pages/iEffectSlideShows.h"
 #include "pages/iEffectTexts.h"
 #include "platform/Registry.h"
 #include "support/ScopedPlatformHooks.h"
@@ -236,6 +237,22 @@ TEST_F(ColoursTest, SurfacesPaletteColourSetsThumbnailsAndClipboard)
     ASSERT_EQ(copied.size(), QSize(chrome->Width(), chrome->Height()));
     EXPECT_EQ(Shown(copied, roof.X, roof.Y), Formula(*chrome, roof.X, roof.Y, edited));
     EXPECT_EQ(Shown(copied, walls.X, walls.Y), Formula(*chrome, walls.X, walls.Y, edited));
+
+    // The small view shows the back; a click on it swaps the two sides.
+    auto* mini = Part<TiChromeOld>(*window, "widok_mini_chrome");
+    ASSERT_EQ(mini->FramesLoaded(), 2);
+    EXPECT_EQ(mini->Frame(), 2);
+    EXPECT_EQ(chrome->Frame(), 1);
+    EXPECT_EQ(mini->ChannelColor(cRoof), edited[cRoof]);
+    Click("widok_mini_przycisk");
+    EXPECT_EQ(mini->Frame(), 1);
+    EXPECT_EQ(chrome->Frame(), 2);
+    EXPECT_EQ(Part<TiEffectSlideShow>(*window, "widok_mini_podpis")->FileActive(), 0);
+    RunFor(300);
+    KeepSnapshot(Snapshot(pages), "colours_back");
+    Click("widok_mini_przycisk");
+    EXPECT_EQ(chrome->Frame(), 1);
+    EXPECT_EQ(Part<TiEffectSlideShow>(*window, "widok_mini_podpis")->FileActive(), 1);
 
     // The list's thumbnails show the chosen set, not each design's own.
     ToPage("menu_spis", {"spis_A1", "spis_A2"});
