@@ -473,8 +473,7 @@ void TiFormaKatalog::FillSlot(int slot, TiProjekt& projekt)
     const char* prefix = tiles_ ? "spis_projekt" : "spisB_projekt";
     if (auto* chrome = Part<TiChromeOld>(Slot(prefix, slot, "_chrome"))) {
         chrome->SetExternal(projekt.Miniatura(), projekt.MiniaturaKanaly());
-        // The design's own colours (the first colour set).
-        chrome->SetChannelColors(std::vector<TColor>(projekt.Kolory.begin(), projekt.Kolory.end()));
+        chrome->SetChannelColors(ThumbnailColours(projekt));
     }
     SetText(Slot(prefix, slot, "_nazwa"), projekt.Nazwa);
     if (auto* button = Button(Slot(prefix, slot, "_przycisk"))) {
@@ -812,8 +811,21 @@ void TiFormaKatalog::FillDesignPage(TiProjekt& projekt)
         if (auto* button = Button(name))
             button->SetPressed(false);
     }
+    DesignViewsLoad(projekt);
+}
+
+void TiFormaKatalog::DesignViewsLoad(const TiProjekt& projekt)
+{
     LoadView(projekt);
 }
+
+std::vector<TColor> TiFormaKatalog::ThumbnailColours(const TiProjekt& projekt) const
+{
+    // The design's own colours (the first colour set).
+    return std::vector<TColor>(projekt.Kolory.begin(), projekt.Kolory.end());
+}
+
+void TiFormaKatalog::ViewModeChanged(int) {}
 
 void TiFormaKatalog::LoadView(const TiProjekt& projekt)
 {
@@ -887,7 +899,8 @@ void TiFormaKatalog::projekt_hide_after(TiPage*) {}
 
 std::vector<std::string> TiFormaKatalog::ModeGroups(int mode) const
 {
-    std::vector<std::string> colour = {"kompozycje_grupa", "paleta_grupa", "partnerzy_banner_grupa", "adres_grupa",
+    // The palette comes and goes with the channel chosen (ViewModeChanged).
+    std::vector<std::string> colour = {"kompozycje_grupa", "partnerzy_banner_grupa", "adres_grupa",
                                        PolishTitle() ? "rzut_odbicie_grupa" : "info_grupa"};
     switch (mode) {
     case 0:
@@ -904,7 +917,7 @@ std::vector<std::string> TiFormaKatalog::ModeGroups(int mode) const
         return {"kosztorys_grupa"};
     case 7:
         return {"wnetrze_grupa",        "wnetrze_pokoj1_grupa", "wnetrze_pokoj2_grupa",
-                "wnetrze_pokoj3_grupa", "wnetrze_kanaly_grupa", "paleta_grupa"};
+                "wnetrze_pokoj3_grupa", "wnetrze_kanaly_grupa"};
     default:
         return {};
     }
@@ -932,6 +945,7 @@ void TiFormaKatalog::SwitchViewMode(int mode)
         }
     }
     viewMode_ = mode;
+    ViewModeChanged(mode);
     if (mode <= 1)
         hints_.TopicOn("projekt_widok");
     else

@@ -118,6 +118,15 @@ public:
     void projekt_hide_before(TiPage* page);
     void projekt_hide_after(TiPage* page);
 
+protected:
+    // What the colour part of the window does for the catalogue: the views
+    // of a design being shown (here: its front view in its own colours),
+    // the colours of a list thumbnail (here: the design's own), and a new
+    // view mode (here: nothing).
+    virtual void DesignViewsLoad(const TiProjekt& projekt);
+    virtual std::vector<TColor> ThumbnailColours(const TiProjekt& projekt) const;
+    virtual void ViewModeChanged(int mode);
+
 private:
     template<class T>
     T* Part(const std::string& name) const;

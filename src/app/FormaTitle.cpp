@@ -23,6 +23,7 @@ struct TTitleHandlers {
         TiFormaOrder::AddHandlers(list);
         TiFormaLinks::AddHandlers(list);
         TiFormaAddresses::AddHandlers(list);
+        TiFormaColours::AddHandlers(list);
     }
 };
 
@@ -56,7 +57,8 @@ TiFormaTitle::TiFormaTitle(TComponent* owner)
       TiFormaPrint(*this, *this, *this),
       TiFormaOrder(*this, *this, *this),
       TiFormaLinks(*this, *this, *this),
-      TiFormaAddresses(*this, *this)
+      TiFormaAddresses(*this, *this),
+      TiFormaColours(*this, *this, *this)
 {
     // Narration lowers the music; each narration's end sets it back.
     OnNarration = [this] { MusicVolume(false); };
@@ -73,6 +75,7 @@ void TiFormaTitle::PrepareContent(TiProgress& progress)
     PrepareShell(progress);
     PrepareKatalog();
     LoadDocumentShelf();
+    PrepareColours();
 }
 
 void TiFormaTitle::LayoutContent()

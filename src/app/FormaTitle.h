@@ -17,9 +17,11 @@
 //   TiFormaOrder   the order window
 //   TiFormaLinks   links in texts, partner content, the document shelf
 //   TiFormaAddresses    the directory of public offices
+//   TiFormaColours the colours of the design pages: surfaces, palette, colour sets
 
 #include "app/FormaAddresses.h"
 #include "app/FormaCalculators.h"
+#include "app/FormaColours.h"
 #include "app/FormaExampleDesigns.h"
 #include "app/FormaFilms.h"
 #include "app/FormaHints.h"
@@ -49,7 +51,8 @@ class TiFormaTitle : public TiForma,
                      public TiFormaPrint,
                      public TiFormaOrder,
                      public TiFormaLinks,
-                     public TiFormaAddresses {
+                     public TiFormaAddresses,
+                     public TiFormaColours {
     HEARTH_CLASS(TiFormaTitle, TiForma)
     explicit TiFormaTitle(TComponent* owner);
     ~TiFormaTitle() override;
@@ -67,4 +70,12 @@ class TiFormaTitle : public TiForma,
 protected:
     void LinkLanguagePages() override;
     void ResetIdleCounter() override;
+    void CopyColourView() override { CopyViewToClipboard(); }
+    void DestroyContent() override { KeepEditedColours(); }
+    void DesignViewsLoad(const TiProjekt& projekt) override { OpenDesignColours(projekt); }
+    std::vector<TColor> ThumbnailColours(const TiProjekt& projekt) const override
+    {
+        return ThumbnailColoursFor(projekt);
+    }
+    void ViewModeChanged(int mode) override { ColourViewModeChanged(mode); }
 };

@@ -1,0 +1,2 @@
+ardena	dach sciany stolarka
+miro	cokol posadzka

@@ -1,0 +1,3 @@
+ardena	Ardena facade paints: sciany opaski cokol kominy
+tervo	Tervo roofs and metalwork: dach blacha kominy
+lumio	Lumio wood stains: drewno stolarka posadzka
