@@ -86,7 +86,7 @@ TiPrintSources& TiFormaPrint::Sources()
     return *sources_;
 }
 
-std::vector<TColor> TiFormaPrint::CurrentColours() const
+std::vector<TColor> TiFormaPrint::PrintedColours() const
 {
     std::vector<TColor> colours;
     if (auto* chrome = Part<TiChromeOld>("widok_chrome")) {
@@ -96,14 +96,14 @@ std::vector<TColor> TiFormaPrint::CurrentColours() const
     return colours;
 }
 
-int TiFormaPrint::SelectedComposition() const
+int TiFormaPrint::PrintedComposition() const
 {
     // Until the design is repainted it shows its own colour set.
     const TiProjekt* projekt = katalog_.CurrentProject();
     if (!projekt)
         return 1;
     const std::vector<TColor> own(projekt->Kolory.begin(), projekt->Kolory.end());
-    return CurrentColours() == own ? 1 : 0;
+    return PrintedColours() == own ? 1 : 0;
 }
 
 TiPrintJob TiFormaPrint::PrintJob() const
@@ -116,11 +116,11 @@ TiPrintJob TiFormaPrint::PrintJob() const
     if (projekt && !Pressed("druk_karnacja_uzytkownika"))
         job.Colours.assign(projekt->Kolory.begin(), projekt->Kolory.end());
     else
-        job.Colours = CurrentColours();
+        job.Colours = PrintedColours();
     if (projekt && Pressed("druk_aranzacja_domyslna"))
         job.Arrangement = projekt->Aranzacja;
     else if (Pressed("druk_aranzacja_uzytkownika"))
-        job.Arrangement = CurrentArrangement();
+        job.Arrangement = PrintedArrangement();
     if (auto* authors = Part<TiEffectText>("autor_tekst"))
         job.Authors = authors->Text();
     job.Footer = LanguageText("druk_stopka");
@@ -188,7 +188,7 @@ void TiFormaPrint::UpdateOptions()
     SetVisible("druk_kosztorys_szyba", !costShown);
 
     const bool view = Pressed("druk_wizualizacja");
-    const bool ownSet = SelectedComposition() == 1;
+    const bool ownSet = PrintedComposition() == 1;
     SetVisible("druk_karnacja_domyslna", view);
     SetVisible("druk_karnacja_domyslna_off", !view);
     if (auto* own = Part<TiEffectButtonAbstract>("druk_karnacja_domyslna")) {

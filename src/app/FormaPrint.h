@@ -51,11 +51,11 @@ public:
 
 protected:
     // The colour set chosen on the design page: 1 is the design's own.
-    virtual int SelectedComposition() const;
+    virtual int PrintedComposition() const;
     // The colours the design is shown in now.
-    virtual std::vector<TColor> CurrentColours() const;
+    virtual std::vector<TColor> PrintedColours() const;
     // The furniture the user has placed on the plans (serialised).
-    virtual std::string CurrentArrangement() const { return {}; }
+    virtual std::string PrintedArrangement() const { return {}; }
 
 private:
     template<class T>
