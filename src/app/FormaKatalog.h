@@ -118,6 +118,13 @@ public:
     void projekt_hide_before(TiPage* page);
     void projekt_hide_after(TiPage* page);
 
+protected:
+    // What the design pages tell the other parts of the window: filled
+    // with a design (before they show), on screen, being left.
+    virtual void DesignPagesFilled(const TiProjekt&) {}
+    virtual void DesignPagesShown(const TiProjekt&) {}
+    virtual void DesignPagesLeaving() {}
+
 private:
     template<class T>
     T* Part(const std::string& name) const;

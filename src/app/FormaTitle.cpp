@@ -19,6 +19,7 @@ struct TTitleHandlers {
         TiFormaCalculators::AddHandlers(list);
         TiFormaExampleDesigns::AddHandlers(list);
         TiFormaLoanTable::AddHandlers(list);
+        TiFormaPlans::AddHandlers(list);
     }
 };
 
@@ -48,7 +49,8 @@ TiFormaTitle::TiFormaTitle(TComponent* owner)
       TiFormaFilms(*this, *this),
       TiFormaCalculators(*this, *this),
       TiFormaExampleDesigns(*this, *this, *this, *this),
-      TiFormaLoanTable(*this, *this)
+      TiFormaLoanTable(*this, *this),
+      TiFormaPlans(*this, *this, *this)
 {
     // Narration lowers the music; each narration's end sets it back.
     OnNarration = [this] { MusicVolume(false); };
@@ -64,6 +66,7 @@ void TiFormaTitle::PrepareContent(TiProgress& progress)
     LoadCalculators();
     PrepareShell(progress);
     PrepareKatalog();
+    PreparePlans();
 }
 
 void TiFormaTitle::LayoutContent()

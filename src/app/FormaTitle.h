@@ -13,6 +13,7 @@
 //   TiFormaCalculators  the financial and credit calculators
 //   TiFormaExampleDesigns  the example designs beside the house area
 //   TiFormaLoanTable    the comparison of banks' housing loans
+//   TiFormaPlans   the plans of a design and the furniture on them
 
 #include "app/FormaCalculators.h"
 #include "app/FormaExampleDesigns.h"
@@ -20,6 +21,7 @@
 #include "app/FormaHints.h"
 #include "app/FormaKatalog.h"
 #include "app/FormaLoanTable.h"
+#include "app/FormaPlans.h"
 #include "app/FormaScenes.h"
 #include "app/FormaShell.h"
 #include "app/FormaTexts.h"
@@ -37,7 +39,8 @@ class TiFormaTitle : public TiForma,
                      public TiFormaFilms,
                      public TiFormaCalculators,
                      public TiFormaExampleDesigns,
-                     public TiFormaLoanTable {
+                     public TiFormaLoanTable,
+                     public TiFormaPlans {
     HEARTH_CLASS(TiFormaTitle, TiForma)
     explicit TiFormaTitle(TComponent* owner);
     ~TiFormaTitle() override;
@@ -54,5 +57,9 @@ class TiFormaTitle : public TiForma,
 
 protected:
     void LinkLanguagePages() override;
+    void DesignPagesFilled(const TiProjekt& projekt) override { LayoutPlans(projekt); }
+    void DesignPagesShown(const TiProjekt& projekt) override { ShowFurniture(projekt); }
+    void DesignPagesLeaving() override { LeaveFurniture(); }
+    void MoveFurnitureByKey(uint16_t& key, TShiftState shift) override { MoveFurnitureWithKey(key, shift); }
     void ResetIdleCounter() override;
 };
