@@ -254,6 +254,7 @@ bool TiFurnitureOldItem::HitTest(int x, int y) const
 void TiFurnitureOldItem::Load(TiLoader* loader)
 {
     TiEffectControl::Load(loader);
+    // The master's loading cuts every piece.
     TiFurnitureOldMaster* master = master_;
     if (master && !master->IsLoaded())
         master->Load(loader);

@@ -116,6 +116,17 @@ void TiFurnitureOldMaster::LoadMedia(TiLoader* loader)
         sheets_.push_back(LoadPicture<TiBitmap8>(loader, itemFiles_[i]));
 }
 
+void TiFurnitureOldMaster::Load(TiLoader* loader)
+{
+    if (IsLoaded())
+        return;
+    TiEffectControl::Load(loader);
+    // A copy: cutting never attaches or detaches pieces, but stays safe if it did.
+    const std::vector<TiFurnitureOldItem*> items = items_;
+    for (TiFurnitureOldItem* item : items)
+        item->Cut();
+}
+
 void TiFurnitureOldMaster::UnloadMedia()
 {
     sheets_.clear();

@@ -107,6 +107,8 @@ class TiFurnitureOldMaster : public TiEffectControl {
     // --- TiControl ---
 
     void Paint(TiBitmap24& buffer) override;
+    // The sheets are read, then every piece is cut from them.
+    void Load(TiLoader* loader) override;
 
 protected:
     void LoadMedia(TiLoader* loader) override;

@@ -67,7 +67,18 @@ def rows_of(rooms):
 def text_width(text, size):
     return len(text) * size * 0.56
 
-def plan(design, level):
+# The pieces a room gets in the design's default arrangement: (sheet, row,
+# turn, dx, dy) with the offset from the room's centre in metres.
+FURNISH = {
+    'Sypialnia': [(3, 0, 0, 0, 0.3)],
+    'Pokój dzienny': [(4, 0, 0, -1.2, -0.2), (4, 3, 0, -1.2, 0.8), (4, 2, 2, 0.8, 0.3)],
+    'Kuchnia': [(6, 2, 0, 0, 0)],
+    'Łazienka': [(2, 0, 2, 0, 0)],
+    'Garaż': [(5, 1, 2, 0, 0)],
+    'Garderoba': [(7, 0, 0, 0, 0)],
+}
+
+def plan(design, level, index=0, records=None):
     w = float(design['Szerokosc']) / 10 * PX
     d = float(design['Dlugosc']) / 10 * PX
     rooms = [(n, name, float(area.replace(',', '.'))) for n, name, area in level['rooms']]
@@ -87,7 +98,10 @@ def plan(design, level):
         for number, name, area in row:
             rw = w * area / row_area
             out.append('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="none" stroke="{{slate}}" stroke-width="2"/>' % (x, y, rw, h))
-            cx, cy = x + rw / 2, y + h / 2
+            cx, cy = x + rw / 2, y + 30
+            if records is not None:
+                for sheet, row_, turn, ox, oy in FURNISH.get(name, []):
+                    records.append('%d,%d,%d,%d,%d,%d' % (index, round(cx + ox * PX) - W // 2, round(y + h / 2 + 12 + oy * PX) - H // 2, sheet, row_, turn))
             area_text = ('%.1f' % area).replace('.', ',') + ' m²'
             labels.append('<circle cx="%.1f" cy="%.1f" r="7" fill="{{brick}}"/>' % (cx, cy - 12))
             labels.append('<text x="%.1f" y="%.1f" font-family="{{font_caption}}" font-size="9" font-weight="bold" fill="{{white}}" text-anchor="middle">%s</text>' % (cx, cy - 9, number))
@@ -103,9 +117,9 @@ def plan(design, level):
                 if edge == 'bottom' and abs(y + h - MARGIN - d) < 0.5:
                     windows.append('<rect x="%.1f" y="%.1f" width="%.1f" height="5" fill="{{sky}}" stroke="{{slate}}" stroke-width="1"/>' % (cx - rw / 4, MARGIN + d - 2.5, rw / 2))
                 if edge == 'left' and abs(x - MARGIN) < 0.5:
-                    windows.append('<rect x="%.1f" y="%.1f" width="5" height="%.1f" fill="{{sky}}" stroke="{{slate}}" stroke-width="1"/>' % (MARGIN - 2.5, cy - h / 4, h / 2))
+                    windows.append('<rect x="%.1f" y="%.1f" width="5" height="%.1f" fill="{{sky}}" stroke="{{slate}}" stroke-width="1"/>' % (MARGIN - 2.5, y + h / 4, h / 2))
                 if edge == 'right' and abs(x + rw - MARGIN - w) < 0.5:
-                    windows.append('<rect x="%.1f" y="%.1f" width="5" height="%.1f" fill="{{sky}}" stroke="{{slate}}" stroke-width="1"/>' % (MARGIN + w - 2.5, cy - h / 4, h / 2))
+                    windows.append('<rect x="%.1f" y="%.1f" width="5" height="%.1f" fill="{{sky}}" stroke="{{slate}}" stroke-width="1"/>' % (MARGIN + w - 2.5, y + h / 4, h / 2))
             x += rw
         y += h
     out.append('<rect x="%d" y="%d" width="%.1f" height="%.1f" fill="none" stroke="{{slate_dark}}" stroke-width="5"/>' % (MARGIN, MARGIN, w, d))
@@ -117,11 +131,24 @@ def plan(design, level):
     return '\n'.join(out)
 
 print('archive i\\data5.i')
+arrangements = []
 for design in pl:
+    records = []
     for n, level in enumerate(design['levels'], 1):
         name = '%s_%d.svg' % (design['Kod'], n)
         with open(os.path.join(here, name), 'w', encoding='utf-8') as fh:
-            fh.write(plan(design, level))
+            fh.write(plan(design, level, n - 1, records))
         print('picture i\\projekty\\%s\\rzut_%d_~.png art/plans/%s' % (design['Kod'], n, name))
+    arrangements.append('|'.join(records))
+# Every language's designs get the same default arrangement, in order.
+for language in ('pl', 'en', 'lt'):
+    path = os.path.join(projects, 'projekty_%s.txt' % language)
+    lines = open(path, encoding='utf-8').read().split('\n')
+    k = 0
+    for i, line in enumerate(lines):
+        if line.strip().startswith('Aranzacja '):
+            lines[i] = '  Aranzacja "%s"' % arrangements[k]
+            k += 1
+    open(path, 'w', encoding='utf-8').write('\n'.join(lines))
 for key, (p, e, l) in sorted(keys.items()):
     print('%s\t%s\t%s\t\t\t%s\t\t' % (key, p, e, l))
