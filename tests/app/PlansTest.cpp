@@ -274,6 +274,45 @@ TEST_F(PlansTest, TheArrangementIsFoundAgainAfterAnotherDesignAndARestart)
     OpenPlans();
     EXPECT_EQ(window->CurrentProject()->Nazwa, name);
     EXPECT_EQ(window->CurrentArrangement(), arrangement);
+
+    // A damaged stored value: the records that read are placed, the rest left out.
+    ClickTo("menu_projekt_prawo", {"projekt_1", "projekt_2"});
+    const std::string good = "0,10,-20,3,0,2";
+    ASSERT_TRUE(TiFurnitureStore::Write(name, good + "|0,1,x,3,0,0|9,0,0,0,0,0|0,5,5,99,0,0|0,3"));
+    ClickTo("menu_projekt_lewo", {"projekt_1", "projekt_2"});
+    Click("projekt_menu_rzuty");
+    RunFor(400);
+    // A piece of a sheet that does not exist has no picture but keeps its place.
+    EXPECT_EQ(Placed().size(), 2u);
+    EXPECT_EQ(window->CurrentArrangement(), good + "|0,5,5,99,0,0");
+}
+
+TEST_F(PlansTest, ALevelIsDrawnWithItsFurnitureForPrinting)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(2, "lt", "budowa_start"));
+    OpenPlans();
+    ASSERT_FALSE(Placed().empty());
+    TControl* plan = Control("rzut_1_1");
+    TiBitmap24 picture;
+    ASSERT_TRUE(window->DrawPlanWithFurniture(1, picture));
+    ASSERT_EQ(picture.Width(), plan->Width());
+    ASSERT_EQ(picture.Height(), plan->Height());
+    // The same pixels as on screen, pieces included.
+    const QImage shot = Snapshot(pages);
+    TiFurnitureOldItem* piece = Placed()[0];
+    const TPoint centre = piece->Centre();
+    TiPixel24 pixel;
+    picture.PixelAt(centre.X - plan->Left(), centre.Y - plan->Top(), pixel);
+    EXPECT_EQ((uint32_t(pixel.Red) << 16) | (pixel.Green << 8) | pixel.Blue, Pixel(shot, centre.X, centre.Y));
+    // Twice the size: the piece's pixel lands at twice the place.
+    TiBitmap24 large;
+    ASSERT_TRUE(window->DrawPlanWithFurniture(1, large, 2.0));
+    EXPECT_EQ(large.Width(), plan->Width() * 2);
+    TiPixel24 big;
+    large.PixelAt((centre.X - plan->Left()) * 2, (centre.Y - plan->Top()) * 2, big);
+    EXPECT_EQ(big, pixel);
+    // A level the design has not.
+    EXPECT_FALSE(window->DrawPlanWithFurniture(3, picture));
 }
 
 TEST_F(PlansTest, TheMirroredPlanMirrorsThePiecesAndKeepsTheStoredPositions)
