@@ -918,6 +918,7 @@ void TiFormaKatalog::SwitchViewMode(int mode)
 {
     if (mode == viewMode_)
         return;
+    ViewModeSwitching();
     const std::vector<std::string> before = ModeGroups(viewMode_);
     const std::vector<std::string> after = ModeGroups(mode);
     const auto contains = [](const std::vector<std::string>& names, const std::string& name) {

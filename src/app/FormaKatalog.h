@@ -124,6 +124,8 @@ protected:
     virtual void DesignPagesFilled(const TiProjekt&) {}
     virtual void DesignPagesShown(const TiProjekt&) {}
     virtual void DesignPagesLeaving() {}
+    // The view mode changes: a selected piece of furniture is let go.
+    virtual void ViewModeSwitching() {}
 
 private:
     template<class T>

@@ -58,6 +58,8 @@ public:
     // With a piece selected, the arrow keys move it (10 pixels with Shift).
     void MoveFurnitureWithKey(uint16_t key, TShiftState shift);
     bool PlansMirrored() const;
+    // No piece is selected any more; its panel goes.
+    void DeselectFurniture();
 
     // --- Handlers ---
 
@@ -92,7 +94,6 @@ private:
     bool LayoutColumn(const TiProjekt& projekt, int level, int& x);
     void UpdateScrollBounds();
     void ShowRuler(bool on);
-    void DeselectFurniture();
     void PlacePanel();
     // Writes the shown plan's arrangement under the loaded design's name.
     void SaveFurniture();

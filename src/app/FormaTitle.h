@@ -60,6 +60,7 @@ protected:
     void DesignPagesFilled(const TiProjekt& projekt) override { LayoutPlans(projekt); }
     void DesignPagesShown(const TiProjekt& projekt) override { ShowFurniture(projekt); }
     void DesignPagesLeaving() override { LeaveFurniture(); }
+    void ViewModeSwitching() override { DeselectFurniture(); }
     void MoveFurnitureByKey(uint16_t& key, TShiftState shift) override { MoveFurnitureWithKey(key, shift); }
     void ResetIdleCounter() override;
 };

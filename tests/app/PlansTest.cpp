@@ -229,6 +229,17 @@ TEST_F(PlansTest, APieceDraggedFromTheCatalogueLandsTurnsMovesAndGoes)
     shot = Snapshot(pages);
     EXPECT_LE(ColourDistance(Pixel(shot, to.X + 40, to.Y + 14), selected), 8);
 
+    // Another view lets the piece go, and its panel with it.
+    Click("projekt_menu_widok");
+    RunFor(400);
+    EXPECT_FALSE(piece->Selected());
+    EXPECT_FALSE(Control("mebel_panel_grupa")->Visible());
+    Click("projekt_menu_rzuty");
+    RunFor(400);
+    MouseClick(pages, to.X + 40, to.Y + 14);
+    RunFor(100);
+    ASSERT_TRUE(piece->Selected());
+
     // Removed: the plan shows again.
     Click("mebel_remove");
     RunFor(200);
