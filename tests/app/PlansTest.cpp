@@ -232,6 +232,7 @@ TEST_F(PlansTest, APieceDraggedFromTheCatalogueLandsTurnsMovesAndGoes)
     // Another view lets the piece go, and its panel with it.
     Click("projekt_menu_widok");
     RunFor(400);
+    EXPECT_EQ(window->ViewMode(), 0);
     EXPECT_FALSE(piece->Selected());
     EXPECT_FALSE(Control("mebel_panel_grupa")->Visible());
     Click("projekt_menu_rzuty");
