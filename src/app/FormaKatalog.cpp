@@ -788,6 +788,7 @@ void TiFormaKatalog::projekt_show_before(TiPage*)
     }
     viewMode_ = 0;
     FillDesignPage(*current_);
+    DesignPagesFilled(*current_);
 }
 
 void TiFormaKatalog::FillDesignPage(TiProjekt& projekt)
@@ -884,10 +885,13 @@ void TiFormaKatalog::projekt_show_after(TiPage*)
     hints_.TopicOn("projekt");
     hints_.TopicOff("projekt_miarka");
     hints_.TopicOff("projekt_rzuty");
+    if (current_)
+        DesignPagesShown(*current_);
 }
 
 void TiFormaKatalog::projekt_hide_before(TiPage*)
 {
+    DesignPagesLeaving();
     for (const char* topic : {"projekt", "projekt_widok", "projekt_rzuty", "projekt_meble", "projekt_miarka",
                               "projekt_opis", "projekt_wnetrze"})
         hints_.TopicOff(topic);
@@ -927,6 +931,7 @@ void TiFormaKatalog::SwitchViewMode(int mode)
 {
     if (mode == viewMode_)
         return;
+    ViewModeSwitching();
     const std::vector<std::string> before = ModeGroups(viewMode_);
     const std::vector<std::string> after = ModeGroups(mode);
     const auto contains = [](const std::vector<std::string>& names, const std::string& name) {

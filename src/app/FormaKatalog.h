@@ -126,6 +126,13 @@ protected:
     virtual void DesignViewsLoad(const TiProjekt& projekt);
     virtual std::vector<TColor> ThumbnailColours(const TiProjekt& projekt) const;
     virtual void ViewModeChanged(int mode);
+    // What the design pages tell the other parts of the window: filled
+    // with a design (before they show), on screen, being left.
+    virtual void DesignPagesFilled(const TiProjekt&) {}
+    virtual void DesignPagesShown(const TiProjekt&) {}
+    virtual void DesignPagesLeaving() {}
+    // The view mode changes: a selected piece of furniture is let go.
+    virtual void ViewModeSwitching() {}
 
 private:
     template<class T>

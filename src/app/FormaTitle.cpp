@@ -24,6 +24,7 @@ struct TTitleHandlers {
         TiFormaLinks::AddHandlers(list);
         TiFormaAddresses::AddHandlers(list);
         TiFormaColours::AddHandlers(list);
+        TiFormaPlans::AddHandlers(list);
     }
 };
 
@@ -58,7 +59,8 @@ TiFormaTitle::TiFormaTitle(TComponent* owner)
       TiFormaOrder(*this, *this, *this),
       TiFormaLinks(*this, *this, *this),
       TiFormaAddresses(*this, *this),
-      TiFormaColours(*this, *this, *this)
+      TiFormaColours(*this, *this, *this),
+      TiFormaPlans(*this, *this, *this)
 {
     // Narration lowers the music; each narration's end sets it back.
     OnNarration = [this] { MusicVolume(false); };
@@ -76,6 +78,7 @@ void TiFormaTitle::PrepareContent(TiProgress& progress)
     PrepareKatalog();
     LoadDocumentShelf();
     PrepareColours();
+    PreparePlans();
 }
 
 void TiFormaTitle::LayoutContent()

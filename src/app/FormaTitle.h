@@ -18,6 +18,7 @@
 //   TiFormaLinks   links in texts, partner content, the document shelf
 //   TiFormaAddresses    the directory of public offices
 //   TiFormaColours the colours of the design pages: surfaces, palette, colour sets
+//   TiFormaPlans   the plans of a design and the furniture on them
 
 #include "app/FormaAddresses.h"
 #include "app/FormaCalculators.h"
@@ -30,6 +31,7 @@
 #include "app/FormaLoanTable.h"
 #include "app/FormaOrder.h"
 #include "app/FormaPrint.h"
+#include "app/FormaPlans.h"
 #include "app/FormaScenes.h"
 #include "app/FormaShell.h"
 #include "app/FormaTexts.h"
@@ -52,7 +54,8 @@ class TiFormaTitle : public TiForma,
                      public TiFormaOrder,
                      public TiFormaLinks,
                      public TiFormaAddresses,
-                     public TiFormaColours {
+                     public TiFormaColours,
+                     public TiFormaPlans {
     HEARTH_CLASS(TiFormaTitle, TiForma)
     explicit TiFormaTitle(TComponent* owner);
     ~TiFormaTitle() override;
@@ -69,6 +72,11 @@ class TiFormaTitle : public TiForma,
 
 protected:
     void LinkLanguagePages() override;
+    void DesignPagesFilled(const TiProjekt& projekt) override { LayoutPlans(projekt); }
+    void DesignPagesShown(const TiProjekt& projekt) override { ShowFurniture(projekt); }
+    void DesignPagesLeaving() override { LeaveFurniture(); }
+    void ViewModeSwitching() override { DeselectFurniture(); }
+    void MoveFurnitureByKey(uint16_t& key, TShiftState shift) override { MoveFurnitureWithKey(key, shift); }
     void ResetIdleCounter() override;
     void CopyColourView() override { CopyViewToClipboard(); }
     void DestroyContent() override { KeepEditedColours(); }

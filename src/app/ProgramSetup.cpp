@@ -3,6 +3,8 @@
 #include "animation/AnimationClasses.h"
 #include "app/FormaTitle.h"
 #include "app/iChromesOld.h"
+#include "app/FurnitureOldItem.h"
+#include "app/FurnitureOldMaster.h"
 #include "core/Files.h"
 #include "core/ProblemReports.h"
 #include "imaging/EffectClasses.h"
@@ -29,6 +31,7 @@ void RegisterWindowClasses()
 {
     RegisterClasses<TiFormOld, TiFormMixed, TiStarter, TiForma, TiFormaTitle>();
     RegisterClasses<TiChromeOld>();
+    RegisterClasses<TiFurnitureOldMaster, TiFurnitureOldItem>();
     // The main window is the title's, with its application.
     SetMainWindowFactory([] { return CreateForm<TiFormaTitle>(nullptr); });
 }

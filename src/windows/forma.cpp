@@ -214,7 +214,7 @@ void TiForma::iFormActiveChange(TObject*)
 
 void TiForma::iFormKeyDown(TObject*, uint16_t& key, TShiftState shift)
 {
-    MoveFurnitureByKey(key);
+    MoveFurnitureByKey(key, shift);
     if (shift.Contains(TShiftStateFlag::ssCtrl) && (key == 'C' || key == 'c'))
         CopyColourView();
     ResetIdleCounter();
@@ -310,7 +310,7 @@ void TiForma::PrepareContent(TiProgress& progress)
 void TiForma::LayoutContent() {}
 void TiForma::LinkLanguagePages() {}
 void TiForma::CloseFilmView() {}
-void TiForma::MoveFurnitureByKey(uint16_t&) {}
+void TiForma::MoveFurnitureByKey(uint16_t&, TShiftState) {}
 void TiForma::CopyColourView() {}
 void TiForma::ResetIdleCounter() {}
 void TiForma::DestroyContent() {}

@@ -100,7 +100,7 @@ protected:
     virtual void LinkLanguagePages();
     virtual void CloseFilmView();
     // The arrow keys move the selected piece of furniture.
-    virtual void MoveFurnitureByKey(uint16_t& key);
+    virtual void MoveFurnitureByKey(uint16_t& key, TShiftState shift);
     // Ctrl+C: the coloured view of the open design to the clipboard.
     virtual void CopyColourView();
     // Any key: the user is not idle.
