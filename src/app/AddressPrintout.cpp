@@ -1,5 +1,7 @@
 #include "app/AddressPrintout.h"
 
+#include "app/PrintLayout.h"
+
 #include "core/iStrings.h"
 #include "platform/Canvases.h"
 #include "platform/Fonts.h"
@@ -26,21 +28,17 @@ constexpr uint32_t kSmallColor = 6316128;
 
 class TPaper {
 public:
-    TPaper(TPrinter& printer, double scale) : printer_(printer), s_(scale) {}
+    TPaper(TPrinter& printer, double scale) : printer_(printer), scale_(scale) {}
 
-    int Px(double mm) const { return static_cast<int>(std::lround(mm * s_)); }
-    // A rectangle in millimetres, its edges rounded separately.
-    TRect Box(double x, double y, double w, double h) const
-    {
-        return TRect{Px(x), Px(y), Px(x + w) - Px(x), Px(y + h) - Px(y)};
-    }
+    int Px(double mm) const { return scale_.Px(mm); }
+    TRect Box(double x, double y, double w, double h) const { return scale_.Rect({x, y, w, h}); }
 
     void Font(const char* name, double points, uint32_t color, bool bold)
     {
         TFont& font = printer_.Canvas().Font();
         font.SetName(name);
         font.SetCharset(FontCharset());
-        font.SetSize(static_cast<int>(std::lround(points * s_)));
+        font.SetSize(scale_.Points(points));
         font.SetColor(static_cast<TColor>(color));
         font.SetStyle(bold ? TFontStyles{TFontStyle::fsBold} : TFontStyles{});
     }
@@ -53,7 +51,7 @@ public:
             return 0;
         TRect r = Box(kLeft, 0, kWidth, 0);
         printer_.Canvas().DrawText(r, text, Flags(wrap) | DT_CALCRECT);
-        return r.Height / s_;
+        return r.Height / scale_.PixelsPerMm();
     }
 
     void Draw(const std::string& text, double y, double height, bool wrap, uint32_t align = DT_LEFT)
@@ -77,7 +75,7 @@ private:
     static uint32_t Flags(bool wrap) { return DT_NOPREFIX | (wrap ? DT_WORDBREAK : DT_SINGLELINE); }
 
     TPrinter& printer_;
-    double s_;
+    TiPageScale scale_;
 };
 
 // One heading or one office: measured, then drawn at a page offset.
@@ -172,27 +170,10 @@ private:
 
 } // namespace
 
-double FitA4Scale(int width, int height, int pixelsPerInchX, int pixelsPerInchY)
-{
-    if (width <= 0 || height <= 0 || pixelsPerInchX <= 0 || pixelsPerInchY <= 0)
-        return 0;
-    const double inchesWide = double(width) / pixelsPerInchX;
-    const double inchesHigh = double(height) / pixelsPerInchY;
-    double fittedWidth, fittedHeight;
-    if (210.0 / 297.0 <= inchesWide / inchesHigh) {
-        fittedWidth = std::round(inchesHigh * 210.0 / 297.0 * pixelsPerInchX);
-        fittedHeight = std::round(inchesHigh * pixelsPerInchY);
-    } else {
-        fittedWidth = std::round(inchesWide * pixelsPerInchX);
-        fittedHeight = std::round(inchesWide * 297.0 / 210.0 * pixelsPerInchY);
-    }
-    return std::min(fittedHeight / 297.0, fittedWidth / 210.0);
-}
-
 int PrintAddressSheet(TPrinter& printer, const TiAddressSheet& sheet, const std::string& footer, bool polish)
 {
     const double scale =
-        FitA4Scale(printer.PageWidth(), printer.PageHeight(), printer.PixelsPerInchX(), printer.PixelsPerInchY());
+        FitA4(printer.PageWidth(), printer.PageHeight(), printer.PixelsPerInchX(), printer.PixelsPerInchY()).PixelsPerMm;
     if (scale <= 0)
         return 0;
     return TSheetPrinter(printer, scale, sheet, footer, polish).Print();

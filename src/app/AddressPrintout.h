@@ -12,10 +12,6 @@
 
 class TPrinter;
 
-// Device pixels per millimetre of an A4 page fitted into a printable area
-// of width × height pixels at the given resolution, keeping 210 : 297.
-double FitA4Scale(int width, int height, int pixelsPerInchX, int pixelsPerInchY);
-
 // Prints the sheet as one document on printer (begun and ended here);
 // footer is the text at the foot of each page, polish whether the title is
 // the Polish one (its header sits higher). Returns the number of pages.

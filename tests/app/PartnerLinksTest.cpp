@@ -6,6 +6,7 @@
 #include "app/FormaLinks.h"
 #include "app/OfficeDirectory.h"
 #include "app/PartnerLinks.h"
+#include "app/PrintLayout.h"
 #include "platform/Printers.h"
 #include "support/OffscreenApplication.h"
 #include "support/TempFolder.h"
@@ -117,14 +118,14 @@ TEST(AddressPrintout, AnA4PageFitsThePrintableAreaKeepingItsProportion)
 {
     // 210 x 297 mm at 300 dots an inch is 2480 x 3508, a hair wider than
     // A4's proportion: the width decides, the height becomes 3507.
-    EXPECT_NEAR(FitA4Scale(2480, 3508, 300, 300), 3507.0 / 297.0, 1e-9);
+    EXPECT_NEAR(FitA4(2480, 3508, 300, 300).PixelsPerMm, 3507.0 / 297.0, 1e-9);
     // Wider than A4: the height decides.
-    EXPECT_NEAR(FitA4Scale(4000, 2970, 254, 254), 2970.0 / 297.0, 1e-9);
+    EXPECT_NEAR(FitA4(4000, 2970, 254, 254).PixelsPerMm, 2970.0 / 297.0, 1e-9);
     // Narrower: the width decides.
-    EXPECT_NEAR(FitA4Scale(2100, 5000, 254, 254), 2100.0 / 210.0, 1e-9);
+    EXPECT_NEAR(FitA4(2100, 5000, 254, 254).PixelsPerMm, 2100.0 / 210.0, 1e-9);
     // Different resolutions across and down.
-    EXPECT_NEAR(FitA4Scale(2480, 1754, 300, 150), std::min(1754.0 / 297.0, 2480.0 / 210.0), 0.01);
-    EXPECT_EQ(FitA4Scale(0, 100, 300, 300), 0);
+    EXPECT_NEAR(FitA4(2480, 1754, 300, 150).PixelsPerMm, std::min(1754.0 / 297.0, 2480.0 / 210.0), 0.01);
+    EXPECT_EQ(FitA4(0, 100, 300, 300).PixelsPerMm, 0);
 }
 
 TEST(AddressPrintout, ALongSheetGoesOnMorePagesAsAPdf)
