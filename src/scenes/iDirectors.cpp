@@ -233,12 +233,34 @@ void TiDirector::SetFrameRenderer(TiDirectorRenderer renderer)
         renderer = TiDirectorRenderer::irBitmapDC;
     if (renderer == renderer_)
         return;
+    const uint8_t kindBefore = DrawKind();
     Reprepared([&] {
         // The display sets itself up for the renderer it is initialised with.
         if (display_)
             display_->InitialisedSet(false);
         renderer_ = renderer;
     });
+    if (DrawKind() != kindBefore)
+        ItemsReprepare();
+}
+
+// Items draw only into frame graphics of the kind they were prepared for:
+// after a change between memory and surface frames every prepared item,
+// cached ones included, prepares again for the new kind.
+void TiDirector::ItemsReprepare()
+{
+    for (TiScene* scene : std::vector<TiScene*>(scenes_)) {
+        for (int i = 0; i < scene->LayerCount(); ++i) {
+            TiLayer* layer = scene->LayerGet(i);
+            for (int k = 0; k < layer->ItemCount(); ++k) {
+                TiItem* item = layer->ItemGet(k);
+                if (!item->Prepared())
+                    continue;
+                item->PreparedSet(false);
+                item->PreparedSet(true);
+            }
+        }
+    }
 }
 
 void TiDirector::SetFrameTimer(TiDirectorTimer timer)
