@@ -19,6 +19,8 @@ struct TTitleHandlers {
         TiFormaCalculators::AddHandlers(list);
         TiFormaExampleDesigns::AddHandlers(list);
         TiFormaLoanTable::AddHandlers(list);
+        TiFormaEstate::AddHandlers(list);
+        TiFormaInterviews::AddHandlers(list);
     }
 };
 
@@ -48,7 +50,9 @@ TiFormaTitle::TiFormaTitle(TComponent* owner)
       TiFormaFilms(*this, *this),
       TiFormaCalculators(*this, *this),
       TiFormaExampleDesigns(*this, *this, *this, *this),
-      TiFormaLoanTable(*this, *this)
+      TiFormaLoanTable(*this, *this),
+      TiFormaEstate(static_cast<TiForma&>(*this)),
+      TiFormaInterviews(*this, *this)
 {
     // Narration lowers the music; each narration's end sets it back.
     OnNarration = [this] { MusicVolume(false); };
@@ -60,6 +64,8 @@ void TiFormaTitle::PrepareContent(TiProgress& progress)
 {
     ShowLanguageTexts();
     StartSceneEngine();
+    PrepareEstate();
+    ShowSceneTexts();
     RememberPages();
     LoadCalculators();
     PrepareShell(progress);

@@ -13,11 +13,15 @@
 //   TiFormaCalculators  the financial and credit calculators
 //   TiFormaExampleDesigns  the example designs beside the house area
 //   TiFormaLoanTable    the comparison of banks' housing loans
+//   TiFormaEstate       the estate of five houses turning in the scene
+//   TiFormaInterviews   the interviews and the building film in the scenes
 
 #include "app/FormaCalculators.h"
+#include "app/FormaEstate.h"
 #include "app/FormaExampleDesigns.h"
 #include "app/FormaFilms.h"
 #include "app/FormaHints.h"
+#include "app/FormaInterviews.h"
 #include "app/FormaKatalog.h"
 #include "app/FormaLoanTable.h"
 #include "app/FormaScenes.h"
@@ -37,7 +41,9 @@ class TiFormaTitle : public TiForma,
                      public TiFormaFilms,
                      public TiFormaCalculators,
                      public TiFormaExampleDesigns,
-                     public TiFormaLoanTable {
+                     public TiFormaLoanTable,
+                     public TiFormaEstate,
+                     public TiFormaInterviews {
     HEARTH_CLASS(TiFormaTitle, TiForma)
     explicit TiFormaTitle(TComponent* owner);
     ~TiFormaTitle() override;
