@@ -357,3 +357,35 @@ TEST_F(SceneMediaTest, AnInterviewPlaysWithItsSoundtrackInTheMix)
     EXPECT_EQ(music->Volume(), -500);
     EXPECT_FALSE(Part<TiLayer>(*window, "wywiad_layer")->Visible());
 }
+
+// The start scene's film button plays the building film over the scene;
+// its end opens the guide's page for it.
+TEST_F(SceneMediaTest, TheBuildingFilmPlaysOverTheStartSceneAndLeadsToItsPage)
+{
+    OpenScenePage();
+    auto* video = Part<TiVideo>(*window, "budowa_video1");
+    auto* layer = Part<TiLayer>(*window, "budowa_video_layer");
+    EXPECT_FALSE(layer->Visible());
+    ClickScene(550, 510);
+    ASSERT_TRUE(video->Prepared());
+    EXPECT_TRUE(layer->Visible());
+    EXPECT_TRUE(video->VideoPlay());
+    EXPECT_EQ(Part<TiMixerSound>(*window, "muzyka")->Volume(), -1300);
+    // The film follows its soundtrack, which the silent device plays.
+    EXPECT_GT(PlayMixUntil([&] { return video->Decoder().VideoFrame() >= 10; }), 0);
+    // What the display shows in the film's place is the film's picture.
+    director->SetFramePlay(false);
+    director->FrameInvalidateAll(false);
+    const TiBitmap* picture = video->Decoder().CurrentPicture();
+    ASSERT_NE(picture, nullptr);
+    for (const TPoint point : {TPoint{20, 20}, TPoint{264, 100}, TPoint{500, 200}})
+        EXPECT_EQ(Shown(136 + point.X, 206 + point.Y), picture->GetPixel(point.X, point.Y) & 0xFFFFFF) << point.X;
+    KeepSnapshot(Snapshot(display), "building_film");
+    director->SetFramePlay(true);
+    video->OnVideoEnd(video);
+    ASSERT_TRUE(WaitForPage("budowa_krok1"));
+    EXPECT_FALSE(video->VideoPlay());
+    EXPECT_FALSE(layer->Visible());
+    EXPECT_EQ(Part<TiMixerSound>(*window, "muzyka")->Volume(), -500);
+    EXPECT_FALSE(display->Visible());
+}
