@@ -75,6 +75,7 @@ void TiFormaTitle::PrepareContent(TiProgress& progress)
 void TiFormaTitle::LayoutContent()
 {
     LayoutShell();
+    PrepareSceneStill();
 }
 
 void TiFormaTitle::LinkLanguagePages()

@@ -6,7 +6,10 @@
 
 #include "app/FormaTitle.h"
 #include "media/iMixers.h"
+#include "imaging/iBitmapsOld.h"
+#include "imaging/iEffectBitmaps.h"
 #include "pages/iEffectButtons.h"
+#include "pages/iEffectImages.h"
 #include "scenes/iAnimations.h"
 #include "scenes/iButtonFills.h"
 #include "scenes/iDirectors.h"
@@ -70,6 +73,13 @@ protected:
 TEST_F(SceneTitleTest, TheStartSceneShowsOnItsPageAndAButtonCrossFadesToThePlotAndBack)
 {
     EXPECT_FALSE(display->Visible()) << "hidden until a page shows the scene";
+    // The still under the scene page holds the start scene before the
+    // first way into it: the card of the start scene.
+    auto* still = Part<TiEffectImage>(*window, "system_director_image");
+    TiBitmap24* picture = still->Effect()->Bitmap()->ProgramPicture(800, 600);
+    ASSERT_NE(picture, nullptr);
+    const uint8_t* card = picture->ScanLine(322) + 3 * 346;
+    EXPECT_TRUE(Near(uint32_t(card[2]) << 16 | uint32_t(card[1]) << 8 | card[0], kOffwhite, 4));
     EXPECT_FALSE(plot->Shown());
     EXPECT_TRUE(Part<TiItem>(*window, "budowa_plan_dzialka")->Prepared()) << "the starter preloads the plot scene";
     MouseClick(pages, 525 + 115, 562 + 15);
