@@ -9,7 +9,9 @@
 #include "ToolTitleFiles.h"
 #include "ToolTitleMp3.h"
 #include "ToolTitleMusic.h"
+#include "ToolTitleLanguages.h"
 #include "ToolTitlePlanner.h"
+#include "ToolTitleSpeech.h"
 #include "ToolTitleSvg.h"
 #include "ToolTitleTemplates.h"
 #include "ToolVideo.h"
@@ -21,42 +23,93 @@
 #include <QPainter>
 #include <QtGlobal>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
 namespace {
 
 // Settings of the line that are not variables of its drawing.
-const std::set<std::string> cFilmSettings = {"frames", "fps", "codec", "keyint", "music", "kbps"};
+const std::set<std::string> cFilmSettings = {"frames", "fps",     "codec", "keyint", "music", "kbps",
+                                             "speech", "speechat", "variant", "speed", "pitch"};
 
 struct TFilmLine {
     std::vector<std::string> Documents;
     std::string Codec = "XVID";
     double FPS = 25;
     int KeyInterval = 25;
-    std::string Score; // empty: no soundtrack
+    std::string Score; // empty: no music
     std::string ScoreWhere;
     int Kbps = 96;
+    // A narration in the soundtrack, alone or over the music: the text in
+    // the line's language, from SpeechAt seconds on. Empty: none.
+    std::string SpeechText;
+    TSpeechVoice Voice;
+    double SpeechAt = 0;
+    std::string Where;
 };
 
-// The drawing laid on white, as the film's 24-bit frame.
+// The music lies under a narration at this level.
+constexpr float cMusicUnderSpeech = 0.3f;
+
+// The music, the narration, or the narration over the quieter music; the
+// sum kept below full scale.
+TStereoSound Soundtrack(const TFilmLine& film)
+{
+    TStereoSound sound;
+    if (!film.Score.empty())
+        sound = SynthesizeMusic(film.Score, film.ScoreWhere);
+    if (film.SpeechText.empty())
+        return sound;
+    const TStereoSound speech = SynthesizeSpeech(film.SpeechText, film.Voice, film.Where);
+    const float musicGain = film.Score.empty() ? 1.0f : cMusicUnderSpeech;
+    const size_t at = size_t(film.SpeechAt * cTitleSampleRate);
+    TStereoSound mixed(std::max(sound.Frames(), at + speech.Frames()));
+    float peak = 0;
+    for (size_t i = 0; i < mixed.Frames(); ++i) {
+        const bool speaking = i >= at && i - at < speech.Frames();
+        mixed.Left[i] = (i < sound.Frames() ? musicGain * sound.Left[i] : 0) + (speaking ? speech.Left[i - at] : 0);
+        mixed.Right[i] = (i < sound.Frames() ? musicGain * sound.Right[i] : 0) + (speaking ? speech.Right[i - at] : 0);
+        peak = std::max({peak, std::abs(mixed.Left[i]), std::abs(mixed.Right[i])});
+    }
+    if (peak > 0.95f) {
+        const float scale = 0.95f / peak;
+        for (size_t i = 0; i < mixed.Frames(); ++i) {
+            mixed.Left[i] *= scale;
+            mixed.Right[i] *= scale;
+        }
+    }
+    return mixed;
+}
+
+// The drawing laid on white, as the film's 24-bit frame; or, for a film
+// with transparency, as it is, its alpha turned into the title's
+// transparency byte (0 opaque, 255 invisible).
 std::unique_ptr<TiBitmap> FrameOf(const std::string& document, const std::set<std::string>& families,
-                                  const std::string& where)
+                                  const std::string& where, bool transparent)
 {
     const QImage drawing = RenderSvg(document, families, where);
-    QImage opaque(drawing.size(), QImage::Format_RGB32);
-    opaque.fill(Qt::white);
-    QPainter(&opaque).drawImage(0, 0, drawing);
+    QImage pixels(drawing.size(), transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (transparent) {
+        pixels = drawing.convertToFormat(QImage::Format_ARGB32);
+    } else {
+        pixels.fill(Qt::white);
+        QPainter(&pixels).drawImage(0, 0, drawing);
+    }
+    const int pixelBytes = transparent ? 4 : 3;
     auto frame = std::make_unique<TiBitmap>();
-    frame->SetStyle(ibColor24);
-    frame->SetSize(opaque.width(), opaque.height());
-    for (int y = 0; y < opaque.height(); ++y) {
-        const QRgb* from = reinterpret_cast<const QRgb*>(opaque.constScanLine(y));
+    frame->SetStyle(transparent ? ibColor32 : ibColor24);
+    frame->SetSize(pixels.width(), pixels.height());
+    for (int y = 0; y < pixels.height(); ++y) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
         uint8_t* to = frame->ScanLine(y);
-        for (int x = 0; x < opaque.width(); ++x, to += 3) {
+        for (int x = 0; x < pixels.width(); ++x, to += pixelBytes) {
             to[0] = uint8_t(qBlue(from[x]));
             to[1] = uint8_t(qGreen(from[x]));
             to[2] = uint8_t(qRed(from[x]));
+            if (transparent)
+                to[3] = uint8_t(255 - qAlpha(from[x]));
         }
     }
     return frame;
@@ -67,10 +120,10 @@ std::string MakeFilm(const TFilmLine& film, const std::set<std::string>& familie
     TiVideoHeader header;
     header.FPS = film.FPS;
     header.Codec = film.Codec;
-    if (!film.Score.empty())
-        header.Soundtrack = EncodeMp3(Pcm16(SynthesizeMusic(film.Score, film.ScoreWhere), film.ScoreWhere),
-                                      film.Kbps, film.ScoreWhere);
-    std::unique_ptr<TiBitmap> first = FrameOf(film.Documents[0], families, where);
+    if (!film.Score.empty() || !film.SpeechText.empty())
+        header.Soundtrack = EncodeMp3(Pcm16(Soundtrack(film), where), film.Kbps, where);
+    const bool transparent = film.Codec == "RGBA";
+    std::unique_ptr<TiBitmap> first = FrameOf(film.Documents[0], families, where, transparent);
     header.Width = first->Width();
     header.Height = first->Height();
     std::unique_ptr<TiVideoCodec> codec;
@@ -84,7 +137,7 @@ std::string MakeFilm(const TFilmLine& film, const std::set<std::string>& familie
     writer.AddFrame(*first);
     first.reset();
     for (size_t i = 1; i < film.Documents.size(); ++i) {
-        const std::unique_ptr<TiBitmap> frame = FrameOf(film.Documents[i], families, where);
+        const std::unique_ptr<TiBitmap> frame = FrameOf(film.Documents[i], families, where, transparent);
         if (frame->Width() != header.Width || frame->Height() != header.Height)
             throw ETitleError(where + ": frame " + std::to_string(i) + " is not the size of frame 0");
         writer.AddFrame(*frame);
@@ -128,8 +181,10 @@ private:
         const std::string codec = Setting("codec");
         if (codec == "rgb")
             film_.Codec = "RGB";
+        else if (codec == "rgba")
+            film_.Codec = "RGBA";
         else if (!codec.empty() && codec != "xvid")
-            Fail("codec is xvid (the default) or rgb");
+            Fail("codec is xvid (the default), rgb or rgba");
         if (!Setting("keyint").empty())
             film_.KeyInterval = WholeNumber(line_, "keyint", Setting("keyint"));
         if (film_.KeyInterval < 1)
@@ -140,6 +195,37 @@ private:
             film_.Score = planner_.Source(line_, Setting("music"));
             film_.ScoreWhere = Setting("music");
         }
+        ReadSpeech();
+    }
+
+    // A narration of the line's language; a text that is the English one
+    // (not yet translated) is spoken by the English voice, as narrations are.
+    void ReadSpeech()
+    {
+        film_.Where = line_.Where;
+        if (Setting("speech").empty()) {
+            for (const char* name : {"speechat", "variant", "speed", "pitch"})
+                if (!Setting(name).empty())
+                    Fail(std::string(name) + " is a setting of the narration: give speech=TEXTKEY too");
+            return;
+        }
+        if (language_.empty())
+            Fail("a film with a narration is made in every language: its name needs a \"~\"");
+        const TTitleTexts& texts = planner_.Sources().Texts;
+        film_.SpeechText = texts.Text(Setting("speech"), language_, line_.Where);
+        film_.Voice.Language =
+            film_.SpeechText == texts.Text(Setting("speech"), "en", line_.Where) ? "en" : language_;
+        film_.Voice.Variant = Setting("variant");
+        if (!Setting("speed").empty())
+            film_.Voice.Speed = WholeNumber(line_, "speed", Setting("speed"));
+        if (!Setting("pitch").empty())
+            film_.Voice.Pitch = WholeNumber(line_, "pitch", Setting("pitch"));
+        if (!Setting("speechat").empty())
+            film_.SpeechAt = WholeNumber(line_, "speechat", Setting("speechat")) / 1000.0;
+        if (film_.SpeechAt < 0 || film_.SpeechAt > 600)
+            Fail("speechat is 0 to 600000 (milliseconds)");
+        voiceName_ = SpeechVoiceName(film_.Voice, line_.Where);
+        synthesizer_ = SpeechSynthesizerName(line_.Where);
     }
 
     std::string Document(const std::string& drawing, int frame) const
@@ -158,8 +244,11 @@ private:
         TTitleHash key;
         key.Add("film").Add(cTitleMakerVersion).Add(qVersion()).Add(planner_.FontsKey()).Add(film_.Codec);
         key.Add(NumberText(film_.FPS)).Add(film_.KeyInterval).Add(film_.Kbps).Add(film_.Score);
-        if (!film_.Score.empty())
+        if (!film_.Score.empty() || !film_.SpeechText.empty())
             key.Add(Mp3EncoderName());
+        if (!film_.SpeechText.empty())
+            key.Add(synthesizer_).Add(voiceName_).Add(film_.Voice.Speed).Add(film_.Voice.Pitch)
+                .Add(film_.SpeechText).Add(NumberText(film_.SpeechAt));
         for (const std::string& document : film_.Documents)
             key.Add(document);
         return key.Hex();
@@ -167,6 +256,8 @@ private:
 
     TFilmLine film_;
     int frames_ = 0;
+    std::string voiceName_;
+    std::string synthesizer_;
 };
 
 } // namespace

@@ -1,9 +1,8 @@
 #include "app/FormaFilms.h"
 
+#include "app/FilmCodec.h"
 #include "app/FormaShell.h"
 #include "app/HandlerList.h"
-#include "core/Files.h"
-#include "media/VideoCodecLibrary.h"
 #include "pages/iControls.h"
 #include "scenes/iDirectors.h"
 #include "scenes/iDisplays.h"
@@ -62,15 +61,7 @@ bool TiFormaFilms::FilmStart(const std::string& file)
     TiVideo* video = Video();
     if (!director || !display || !video)
         return false;
-    // The MPEG-4 codec comes from the data folder, loaded the first time a
-    // film needs it (as the MP3 decoder is for the first MP3 stream).
-    if (!CodecLibraryLoaded()) {
-        try {
-            LoadCodecLibrary(ProgramFolder());
-        } catch (...) {
-            // Without it only uncompressed films open.
-        }
-    }
+    EnsureFilmCodec();
     // The director prepares on a display that shows.
     display->BringToFront();
     display->SetVisible(true);

@@ -3,6 +3,7 @@
 #include "app/FormaHints.h"
 #include "app/FormaShell.h"
 #include "app/HandlerList.h"
+#include "app/SenderTags.h"
 #include "app/KatalogFormats.h"
 #include "app/KatalogIcons.h"
 #include "app/KatalogPaging.h"
@@ -301,8 +302,8 @@ void TiFormaKatalog::projekty_kategoria_press(TObject* sender)
     shell_.CloseWindows();
     wyszukiwanie_close_click(nullptr);
     hints_.StopHints();
-    auto* control = dynamic_cast<TiControl*>(sender);
-    const std::string tag = control ? control->TagString : "";
+    // The catalogue's collection buttons and the estate's hotspots.
+    const std::string tag = TagStringOf(sender);
     for (int collection = 0; collection < cKolekcjeCount; ++collection) {
         if (tag == cCategoryTags[collection])
             return ListCollection(collection);

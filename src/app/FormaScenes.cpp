@@ -61,6 +61,11 @@ void TiFormaScenes::PauseScene(TiPage* page)
     display->SendToBack();
 }
 
+void TiFormaScenes::PrepareSceneStill()
+{
+    DrawSceneStill();
+}
+
 void TiFormaScenes::DrawSceneStill()
 {
     auto* director = NamedPart<TiDirector>(window_, "iDirectorNew");

@@ -33,6 +33,9 @@ public:
     // Frames off, the last frame drawn into the still picture and the
     // display hidden, for a "director" page.
     void PauseScene(TiPage* page);
+    // The first frame of the start scene as the still picture, so that the
+    // first way into a "director" page shows the scene, not a plain page.
+    void PrepareSceneStill();
 
     // --- Handlers ---
 

@@ -3,6 +3,7 @@
 #include "animation/iMenus.h"
 #include "app/FormaHints.h"
 #include "app/HandlerList.h"
+#include "app/SenderTags.h"
 #include "app/RowLayout.h"
 #include "core/CodePages.h"
 #include "media/iMixers.h"
@@ -42,17 +43,6 @@ int Edition()
 bool HasCategory(TiPage* page, const char* category)
 {
     return page && page->Categories().IndexOf(category) >= 0;
-}
-
-// The page a component names by its TagString: a page-engine control's
-// or a scene item's.
-std::string TagStringOf(TObject* sender)
-{
-    if (auto* control = dynamic_cast<TiControl*>(sender))
-        return control->TagString;
-    if (auto* item = dynamic_cast<TiItem*>(sender))
-        return item->TagString();
-    return {};
 }
 
 // Whether a header button or its scene twin is pressed.

@@ -25,6 +25,8 @@ struct TTitleHandlers {
         TiFormaAddresses::AddHandlers(list);
         TiFormaColours::AddHandlers(list);
         TiFormaPlans::AddHandlers(list);
+        TiFormaEstate::AddHandlers(list);
+        TiFormaInterviews::AddHandlers(list);
     }
 };
 
@@ -60,7 +62,9 @@ TiFormaTitle::TiFormaTitle(TComponent* owner)
       TiFormaLinks(*this, *this, *this),
       TiFormaAddresses(*this, *this),
       TiFormaColours(*this, *this, *this),
-      TiFormaPlans(*this, *this, *this)
+      TiFormaPlans(*this, *this, *this),
+      TiFormaEstate(static_cast<TiForma&>(*this)),
+      TiFormaInterviews(*this, *this)
 {
     // Narration lowers the music; each narration's end sets it back.
     OnNarration = [this] { MusicVolume(false); };
@@ -72,6 +76,8 @@ void TiFormaTitle::PrepareContent(TiProgress& progress)
 {
     ShowLanguageTexts();
     StartSceneEngine();
+    PrepareEstate();
+    ShowSceneTexts();
     RememberPages();
     LoadCalculators();
     PrepareShell(progress);
@@ -84,6 +90,7 @@ void TiFormaTitle::PrepareContent(TiProgress& progress)
 void TiFormaTitle::LayoutContent()
 {
     LayoutShell();
+    PrepareSceneStill();
 }
 
 void TiFormaTitle::LinkLanguagePages()

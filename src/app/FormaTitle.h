@@ -19,13 +19,17 @@
 //   TiFormaAddresses    the directory of public offices
 //   TiFormaColours the colours of the design pages: surfaces, palette, colour sets
 //   TiFormaPlans   the plans of a design and the furniture on them
+//   TiFormaEstate       the estate of five houses turning in the scene
+//   TiFormaInterviews   the interviews and the building film in the scenes
 
 #include "app/FormaAddresses.h"
 #include "app/FormaCalculators.h"
 #include "app/FormaColours.h"
+#include "app/FormaEstate.h"
 #include "app/FormaExampleDesigns.h"
 #include "app/FormaFilms.h"
 #include "app/FormaHints.h"
+#include "app/FormaInterviews.h"
 #include "app/FormaKatalog.h"
 #include "app/FormaLinks.h"
 #include "app/FormaLoanTable.h"
@@ -55,7 +59,9 @@ class TiFormaTitle : public TiForma,
                      public TiFormaLinks,
                      public TiFormaAddresses,
                      public TiFormaColours,
-                     public TiFormaPlans {
+                     public TiFormaPlans,
+                     public TiFormaEstate,
+                     public TiFormaInterviews {
     HEARTH_CLASS(TiFormaTitle, TiForma)
     explicit TiFormaTitle(TComponent* owner);
     ~TiFormaTitle() override;

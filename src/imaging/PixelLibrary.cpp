@@ -4,6 +4,7 @@
 #include "core/SharedLibraries.h"
 #include "core/iFunctions.h"
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -83,6 +84,7 @@ void InstallPixelEntries(const TiPixelEntryResolver& resolve, bool hasMMX)
     Install(resolve, "AdditionRGBMMX", routines.AdditionRGBMMX);
     InstallOptional(resolve, "SaturationMMX", routines.SaturationMMX);
     InstallOptional(resolve, "ColorizeMMX", routines.ColorizeMMX);
+    InstallOptional(resolve, "AlphaCopyMMX", routines.AlphaCopyMMX);
 }
 
 void LoadPixelLibrary(const std::string& fileName)
@@ -109,4 +111,27 @@ void AlphaRows(const uint8_t* source, int32_t sourceStride, uint8_t* dest, int32
                            source + first, dest + first, sourceStride - processed,
                            destStride - processed, count, rows, alpha);
                    });
+}
+
+void AlphaRowsCopy(const uint8_t* source, int32_t sourceStride, const uint8_t* under,
+                   int32_t underStride, uint8_t* dest, int32_t destStride, int32_t bytes,
+                   int32_t rows, int alpha)
+{
+    const TiPixelRoutines& routines = PixelRoutines();
+    if (!routines.AlphaCopyMMX || bytes <= 15) {
+        for (int32_t row = 0; row < rows; ++row)
+            std::memcpy(dest + ptrdiff_t(row) * destStride, under + ptrdiff_t(row) * underStride,
+                        size_t(bytes));
+        AlphaRows(source, sourceStride, dest, destStride, bytes, rows, alpha);
+        return;
+    }
+    SplitRowBlocks(bytes, true, [&](int32_t first, int32_t processed, int32_t count, bool block) {
+        if (block)
+            routines.AlphaCopyMMX(source + first, under + first, dest + first,
+                                  sourceStride - processed, underStride - processed,
+                                  destStride - processed, count, rows, alpha);
+        else
+            PlainAlphaCopy(source + first, under + first, dest + first, sourceStride - processed,
+                           underStride - processed, destStride - processed, count, rows, alpha);
+    });
 }

@@ -30,6 +30,7 @@ struct TiPixelRoutines {
     // null when absent, never an error.
     TSaturationProc SaturationMMX = nullptr;
     TColorizeProc ColorizeMMX = nullptr;
+    TAlphaCopyProc AlphaCopyMMX = nullptr;
 };
 
 // The routines in use now.
@@ -58,6 +59,14 @@ void SplitRowBlocks(int32_t units, bool useBlocks, Run&& run)
 // source row into every destination row.
 void AlphaRows(const uint8_t* source, int32_t sourceStride, uint8_t* dest, int32_t destStride,
                int32_t bytes, int32_t rows, int alpha);
+
+// The same blend with the pixels below read from under and the result
+// written to dest, u := under: d := s + floor((u - s) * alpha / 256). One pass
+// through the library's entry when it has one; else a copy of under and
+// AlphaRows.
+void AlphaRowsCopy(const uint8_t* source, int32_t sourceStride, const uint8_t* under,
+                   int32_t underStride, uint8_t* dest, int32_t destStride, int32_t bytes,
+                   int32_t rows, int alpha);
 
 // Opens the library file (title form or native path) and installs its entries,
 // one after the other. Raises Exception "Can't find DLL." when the file cannot

@@ -87,6 +87,22 @@ void PlainAlphaSimple(const uint8_t* source, uint8_t* dest, int32_t sourceSkip, 
     }
 }
 
+void PlainAlphaCopy(const uint8_t* source, const uint8_t* under, uint8_t* dest, int32_t sourceSkip,
+                    int32_t underSkip, int32_t destSkip, int32_t bytes, int32_t rows,
+                    int32_t alpha)
+{
+    if (bytes <= 0)
+        return;
+    const unsigned a = AsByte(alpha);
+    for (int32_t row = 0; row < rows; ++row) {
+        for (int32_t i = 0; i < bytes; ++i)
+            dest[i] = Blend(source[i], under[i], a);
+        source += bytes + sourceSkip;
+        under += bytes + underSkip;
+        dest += bytes + destSkip;
+    }
+}
+
 void PlainWatermark(const uint8_t* mask, uint8_t* dest, int32_t maskSkip, int32_t destSkip,
                     int32_t pixels, int32_t rows, int32_t red, int32_t green, int32_t blue)
 {

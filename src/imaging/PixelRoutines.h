@@ -63,12 +63,24 @@ using TColorizeProc = void (*)(const uint8_t* source, uint8_t* dest, const uint8
                                int32_t count, int32_t rows, int32_t bandCount,
                                int32_t bandDistance, const uint8_t* colors);
 
+// source, under, destination, their three skips, count, rows, alpha
+using TAlphaCopyProc = void (*)(const uint8_t* source, const uint8_t* under, uint8_t* dest,
+                                int32_t sourceSkip, int32_t underSkip, int32_t destSkip,
+                                int32_t count, int32_t rows, int32_t alpha);
+
 } // extern "C"
 
 // d := s + floor((d - s) * alpha / 256) over count bytes of each row (alpha 0
 // is therefore a copy). The library's "AlphaSimple" has this very signature.
 void PlainAlphaSimple(const uint8_t* source, uint8_t* dest, int32_t sourceSkip, int32_t destSkip,
                       int32_t bytes, int32_t rows, int32_t alpha);
+
+// d := s + floor((u - s) * alpha / 256) over count bytes of each row: the
+// blend of AlphaSimple with the pixels below read from one row and written
+// to another, so a copy of them first is not needed ("AlphaCopyMMX").
+void PlainAlphaCopy(const uint8_t* source, const uint8_t* under, uint8_t* dest, int32_t sourceSkip,
+                    int32_t underSkip, int32_t destSkip, int32_t bytes, int32_t rows,
+                    int32_t alpha);
 
 // Paints the colour through the mask: mask 255 keeps the pixel, else
 // d := c + floor((d - c) * m / 256). Counts pixels ("WatermarkMMX").

@@ -233,12 +233,34 @@ void TiDirector::SetFrameRenderer(TiDirectorRenderer renderer)
         renderer = TiDirectorRenderer::irBitmapDC;
     if (renderer == renderer_)
         return;
+    const uint8_t kindBefore = DrawKind();
     Reprepared([&] {
         // The display sets itself up for the renderer it is initialised with.
         if (display_)
             display_->InitialisedSet(false);
         renderer_ = renderer;
     });
+    if (DrawKind() != kindBefore)
+        ItemsReprepare();
+}
+
+// Items draw only into frame graphics of the kind they were prepared for:
+// after a change between memory and surface frames every prepared item,
+// cached ones included, prepares again for the new kind.
+void TiDirector::ItemsReprepare()
+{
+    for (TiScene* scene : std::vector<TiScene*>(scenes_)) {
+        for (int i = 0; i < scene->LayerCount(); ++i) {
+            TiLayer* layer = scene->LayerGet(i);
+            for (int k = 0; k < layer->ItemCount(); ++k) {
+                TiItem* item = layer->ItemGet(k);
+                if (!item->Prepared())
+                    continue;
+                item->PreparedSet(false);
+                item->PreparedSet(true);
+            }
+        }
+    }
 }
 
 void TiDirector::SetFrameTimer(TiDirectorTimer timer)
@@ -746,20 +768,17 @@ void TiDirector::TransitionBlend(double x)
     if (!transitionCurrent_ || !transitionStart_ || !transitionEnd_)
         return;
     // The end picture over the start one with a constant transparency
-    // (none at x = 0), through the pixel routines. A row of the start
-    // picture is copied and blended while it is still in the cache. The
-    // three pictures are frame-sized bitmaps of one layout; their alpha
-    // bytes are never shown.
+    // (none at x = 0), through the pixel routines: both pictures are read
+    // once and the blend written once. The three pictures are frame-sized
+    // bitmaps of one layout, rows top down; their alpha bytes are never shown.
     const int alpha = x > 0 ? static_cast<int>(RoundEven(255 - x * 255)) : 255;
     const int32_t rowBytes = transitionCurrent_->RowBytes();
-    constexpr int32_t BandRows = 8;
-    for (int32_t y = 0; y < frameHeight_; y += BandRows) {
-        const int32_t rows = std::min(BandRows, frameHeight_ - y);
-        uint8_t* row = transitionCurrent_->ScanLine(y);
-        std::memcpy(row, transitionStart_->ScanLine(y), size_t(rowBytes) * size_t(rows));
-        if (alpha != 255)
-            AlphaRows(transitionEnd_->ScanLine(y), rowBytes, row, rowBytes, rowBytes, rows, alpha);
-    }
+    if (alpha == 255)
+        std::memcpy(transitionCurrent_->ScanLine(0), transitionStart_->ScanLine(0),
+                    size_t(rowBytes) * size_t(frameHeight_));
+    else
+        AlphaRowsCopy(transitionEnd_->ScanLine(0), rowBytes, transitionStart_->ScanLine(0), rowBytes,
+                      transitionCurrent_->ScanLine(0), rowBytes, rowBytes, frameHeight_, alpha);
 }
 
 // One step of the cross-fade; false once it has ended.

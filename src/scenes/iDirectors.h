@@ -225,6 +225,7 @@ private:
     // Runs change unprepared, preparing again when the director was.
     template <class Change>
     void Reprepared(Change change);
+    void ItemsReprepare();
     void TimersUpdate();
     // A frame source may run now.
     bool FrameAllowed(bool testPlay, bool testDisplay) const;

@@ -274,10 +274,13 @@ void TiVideo::DoFrameRender()
         RectIntersect(MakeRect(area.Left, area.Top, decoder_.VideoSizeX(), decoder_.VideoSizeY()), area);
     if (RectEmpty(drawn))
         return;
-    // Films are shown 1:1, never scaled.
-    frame->Image()->DrawBitmap(*picture,
-                               MakeRect(area.Left - screen.Left, area.Top - screen.Top, drawn.Width, drawn.Height),
-                               TPoint{drawn.Left, drawn.Top});
+    // Films are shown 1:1, never scaled. A film with transparency shows
+    // what lies below through it.
+    const TRect from = MakeRect(area.Left - screen.Left, area.Top - screen.Top, drawn.Width, drawn.Height);
+    if (picture->Style() == ibColor32 && frame->Image()->Style() == ibColor32)
+        frame->Image()->DrawBitmapTransparent(*picture, from, TPoint{drawn.Left, drawn.Top}, trAlpha);
+    else
+        frame->Image()->DrawBitmap(*picture, from, TPoint{drawn.Left, drawn.Top});
 }
 
 bool TiVideo::DoFrameIdle(TiCounter& counter)

@@ -14,6 +14,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <random>
@@ -142,6 +143,34 @@ TEST_F(PixelLibraryEntries, AlphaEntriesEqualThePlainBlend)
             simple(source.Data(), viaEntry.Data(), 1, 2, bytes, 2, int32_t(bytes * 7 % 256));
             PlainAlphaSimple(source.Data(), viaPlain.Data(), 1, 2, bytes, 2, bytes * 7 % 256);
             ASSERT_EQ(viaEntry.Bytes, viaPlain.Bytes) << bytes << " bytes";
+        }
+    });
+}
+
+// The blend written to a third picture gives the bytes of a copy of the
+// pixels below followed by the blend in place, at every level.
+TEST_F(PixelLibraryEntries, TheCopyingBlendEqualsACopyAndTheBlendInPlace)
+{
+    const auto copyMMX = Entry<TAlphaCopyProc>("AlphaCopyMMX");
+    ASSERT_NE(copyMMX, nullptr);
+    AtEveryLevel([&] {
+        for (const int32_t blocks : blockCounts) {
+            const int32_t bytes = blocks * 8;
+            TRows source(bytes, 3, 3, random_, false);
+            TRows under(bytes, 3, 1, random_, false);
+            const TRows dest(bytes, 3, 5, random_, false);
+            for (const int32_t alpha : EveryByte()) {
+                TRows viaEntry = dest, viaPlain = dest, viaCopy = dest;
+                copyMMX(source.Data(), under.Data(), viaEntry.Data(), 3, 1, 5, blocks, 3, alpha);
+                PlainAlphaCopy(source.Data(), under.Data(), viaPlain.Data(), 3, 1, 5, bytes, 3,
+                               alpha);
+                for (int32_t row = 0; row < 3; ++row)
+                    std::copy_n(under.Data() + row * (bytes + 1), bytes,
+                                viaCopy.Data() + row * (bytes + 5));
+                PlainAlphaSimple(source.Data(), viaCopy.Data(), 3, 5, bytes, 3, alpha);
+                ASSERT_EQ(viaEntry.Bytes, viaCopy.Bytes) << blocks << " blocks, alpha " << alpha;
+                ASSERT_EQ(viaPlain.Bytes, viaCopy.Bytes) << blocks << " blocks, alpha " << alpha;
+            }
         }
     });
 }
@@ -442,11 +471,13 @@ TEST_F(PixelLibraryLoader, TheColourFilterEntriesAreOptional)
     EXPECT_NE(PixelRoutines().AdditionRGBMMX, nullptr);
     EXPECT_EQ(PixelRoutines().SaturationMMX, nullptr);
     EXPECT_EQ(PixelRoutines().ColorizeMMX, nullptr);
+    EXPECT_EQ(PixelRoutines().AlphaCopyMMX, nullptr);
 
     // Ours has them.
     LoadPixelLibrary(PixelLibraryPath());
     EXPECT_EQ(PixelRoutines().SaturationMMX != nullptr, HasMMX());
     EXPECT_EQ(PixelRoutines().ColorizeMMX != nullptr, HasMMX());
+    EXPECT_EQ(PixelRoutines().AlphaCopyMMX != nullptr, HasMMX());
     UnloadPixelLibrary();
     EXPECT_EQ(PixelRoutines().SaturationMMX, nullptr);
     EXPECT_EQ(PixelRoutines().ColorizeMMX, nullptr);

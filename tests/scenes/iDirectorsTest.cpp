@@ -346,3 +346,76 @@ TEST_F(SceneTest, GraphicsMeasureAndDrawTextWithTheirCanvas)
     ASSERT_TRUE(fill.Prepare());
     EXPECT_EQ(fill.MeasureText("x", MakePoint(7, 9), 0), MakePoint(7, 9));
 }
+
+namespace {
+
+// Dark pixels where the frame-rate text goes (at 10, 10) in a picture of a
+// white scene.
+template <class Pixel>
+int DarkPixelsNearTheCorner(Pixel pixel)
+{
+    int dark = 0;
+    for (int y = 8; y < 30; ++y)
+        for (int x = 8; x < 60; ++x)
+            dark += (pixel(x, y) & 0xFF) < 128;
+    return dark;
+}
+
+} // namespace
+
+// The display writes its measured rate over what it shows while
+// ShowFrameRate is on, whatever the renderer; the director writes its frame
+// timer's rate into the frame buffer while DebugFrameRate is on.
+TEST_F(SceneTest, TheFrameRateTextsShowOnlyWhileTheyAreSwitchedOn)
+{
+    TiScene* scene = Scene("white");
+    Fill(Layer(scene), MakeRect(0, 0, kWidth, kHeight), clWhite);
+    director->SetSceneStart(scene);
+    director->DirectorStart();
+    const auto shown = [&] { return DarkPixelsNearTheCorner([&](int x, int y) { return Shown(x, y); }); };
+    const auto framed = [&] { return DarkPixelsNearTheCorner([&](int x, int y) { return Frame(x, y); }); };
+
+    struct TCase {
+        TiDirectorRenderer Renderer;
+        bool ShowFrameRate;
+    };
+    const TCase cases[] = {{TiDirectorRenderer::irBitmapDC, true},  {TiDirectorRenderer::irSurfaceX, false},
+                           {TiDirectorRenderer::irSurfaceX, true},  {TiDirectorRenderer::irBitmapDC, false},
+                           {TiDirectorRenderer::irBitmapX, false},  {TiDirectorRenderer::irSurfaceX, true},
+                           {TiDirectorRenderer::irBitmapX, false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.Renderer)) + (c.ShowFrameRate ? " shown" : " not shown"));
+        director->SetFrameRenderer(c.Renderer);
+        display->SetShowFrameRate(c.ShowFrameRate);
+        director->FrameInvalidateAll(false);
+        RunFor(10);
+        if (c.ShowFrameRate)
+            EXPECT_GT(shown(), 10);
+        else
+            EXPECT_EQ(shown(), 0);
+        // On a surface the frame buffer is the display's back surface.
+        if (c.Renderer != TiDirectorRenderer::irSurfaceX) {
+            EXPECT_EQ(framed(), 0);
+        }
+    }
+
+    // The director's own text needs its frame timer running.
+    director->SetFrameRenderer(TiDirectorRenderer::irBitmapDC);
+    director->SetDebugFrameRate(true);
+    director->FrameInvalidateAll(false);
+    EXPECT_EQ(framed(), 0);
+    director->SetFrameInterval(5);
+    director->SetFramePlay(true);
+    const int start = display->FrameCount();
+    ASSERT_TRUE(RunUntil([&] {
+        director->FrameInvalidateAll(true);
+        return display->FrameCount() >= start + 3;
+    }));
+    EXPECT_GT(framed(), 10);
+    EXPECT_GT(shown(), 10);
+    director->SetFramePlay(false);
+    director->SetDebugFrameRate(false);
+    director->FrameInvalidateAll(false);
+    EXPECT_EQ(framed(), 0);
+    EXPECT_EQ(shown(), 0);
+}

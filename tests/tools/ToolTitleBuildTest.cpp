@@ -256,6 +256,40 @@ TEST_F(ToolTitleBuildTest, TextsTakeTheirCodePageAndDocumentsTheirLanguagesWords
     EXPECT_EQ(refused.Err, "hearth-tool title: recipes/title.txt:13: 'lists/offices.csv' has characters code page 1250 lacks\n");
 }
 
+// A film of each language speaks its text over the score; a film with
+// transparency keeps what its drawing leaves empty transparent.
+TEST_F(ToolTitleBuildTest, AFilmCanSpeakItsLanguageAndKeepItsTransparency)
+{
+    Write("art/film.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"4\">"
+                          "<rect width=\"{{= 2 * (frame + 1)}}\" height=\"4\" fill=\"{{ink}}\"/></svg>");
+    Write("music/tune.txt", "tempo 120\nmeter 4\nbars 1\ninstrument keys harmonics=1 attack=0.01 decay=0.5 "
+                            "sustain=0 release=0.2 gain=0.2\ntrack keys | C4 4 |\n");
+    Write("recipes/title.txt", cRecipe + "folder\nfilm i\\~\\talk.iv art/film.svg frames=3 fps=12 codec=rgba "
+                                         "speech=title speechat=300 variant=f3 music=music/tune.txt\n");
+    const TToolRun run = Build();
+    ASSERT_EQ(run.Code, 0) << run.Err;
+    const auto soundtrack = [&](const char* language) {
+        TMemoryStream film(Output(std::string("i/") + language + "/talk.iv"));
+        TiVideoDecoder decoder;
+        decoder.SetStream(&film);
+        decoder.Open();
+        EXPECT_EQ(decoder.VideoFrameCount(), 3);
+        const TiBitmap* picture = decoder.CurrentPicture();
+        EXPECT_TRUE(picture && picture->Style() == ibColor32);
+        if (picture) {
+            EXPECT_EQ(picture->GetPixel(1, 1), 0x002F3A44u) << "drawn: opaque ink";
+            EXPECT_EQ(picture->GetPixel(5, 1) >> 24, 255u) << "not drawn: invisible";
+        }
+        return decoder.Soundtrack() ? decoder.Soundtrack()->Bytes() : std::string();
+    };
+    const std::string pl = soundtrack("pl");
+    const std::string lt = soundtrack("lt");
+    // The score with the narration of each language over it.
+    EXPECT_GT(pl.size(), 2000u);
+    EXPECT_NE(pl, lt) << "each language speaks its own text";
+    EXPECT_EQ(soundtrack("de"), soundtrack("en")) << "an untranslated text is the English film";
+}
+
 TEST_F(ToolTitleBuildTest, FaultsInTheSourcesNameTheirPlaceAndStopTheBuild)
 {
     const struct {
@@ -281,7 +315,13 @@ TEST_F(ToolTitleBuildTest, FaultsInTheSourcesNameTheirPlaceAndStopTheBuild)
         {"speech i\\~\\x.mp3 title speed=500", "recipes/title.txt:12 (pl): speed must be 80 to 450 words a minute and pitch 0 to 99"},
         {"speech i\\~\\x.mp3 lektor_none", "recipes/title.txt:12 (pl): no language text \"lektor_none\""},
         {"film i\\x.iv art/button.svg fps=25", "recipes/title.txt:12: a film needs frames=N and fps=F"},
-        {"film i\\x.iv art/button.svg frames=3 fps=25 codec=mpeg2", "recipes/title.txt:12: codec is xvid (the default) or rgb"},
+        {"film i\\x.iv art/button.svg frames=3 fps=25 codec=mpeg2", "recipes/title.txt:12: codec is xvid (the default), rgb or rgba"},
+        {"film i\\x.iv art/button.svg frames=3 fps=25 speech=title",
+         "recipes/title.txt:12: a film with a narration is made in every language: its name needs a \"~\""},
+        {"film i\\x.iv art/button.svg frames=3 fps=25 speechat=100",
+         "recipes/title.txt:12: speechat is a setting of the narration: give speech=TEXTKEY too"},
+        {"film i\\~\\x.iv art/button.svg frames=3 fps=25 speech=lektor_none",
+         "recipes/title.txt:12 (pl): no language text \"lektor_none\""},
         {"text i\\x.csv art/button.svg", "recipes/title.txt:12: a text needs codepage=1250, 1251 or 1257"},
         {"document i\\x.pdf art/button.svg language=pl", "recipes/title.txt:12: the document has no [pl] nor [en] section"},
     };

@@ -58,7 +58,7 @@ const TKernelTable& PlainKernels()
     static const TKernelTable table = {&PlainAlphaSimple,  &PlainWatermark,    &PlainAlphaMask,
                                        &PlainAlphaPlus,    &PlainAlphaMinus,   &PlainInvert,
                                        &PlainAdditionPlus, &PlainAdditionMinus, &PlainAdditionRGB,
-                                       &PlainSaturation,   &PlainColorize};
+                                       &PlainSaturation,   &PlainColorize,     &PlainAlphaCopy};
     return table;
 }
 
@@ -157,4 +157,12 @@ DATA2_ENTRY void ColorizeMMX(const uint8_t* source, uint8_t* dest, const uint8_t
 {
     Active().Colorize(source, dest, bands, sourceSkip, destSkip, bandsSkip, Units(blocks), rows,
                       bandCount, bandDistance, colors);
+}
+
+DATA2_ENTRY void AlphaCopyMMX(const uint8_t* source, const uint8_t* under, uint8_t* dest,
+                              int32_t sourceSkip, int32_t underSkip, int32_t destSkip,
+                              int32_t blocks, int32_t rows, int32_t alpha)
+{
+    Active().AlphaCopy(source, under, dest, sourceSkip, underSkip, destSkip, Units(blocks), rows,
+                       alpha);
 }

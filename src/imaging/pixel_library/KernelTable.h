@@ -16,6 +16,7 @@ struct TKernelTable {
     TAdditionRGBProc AdditionRGB;    // pixels
     TSaturationProc Saturation;      // pixels
     TColorizeProc Colorize;          // pixels
+    TAlphaCopyProc AlphaCopy;        // bytes
 };
 
 // The instruction sets, in the order of preference.

@@ -53,6 +53,32 @@ struct TKernels {
         }
     }
 
+    // Alpha with the pixels below read from under and the result written to
+    // dest: each byte is read once from each picture and written once.
+    static void AlphaCopy(const uint8_t* source, const uint8_t* under, uint8_t* dest,
+                          int32_t sourceSkip, int32_t underSkip, int32_t destSkip, int32_t bytes,
+                          int32_t rows, int32_t alpha)
+    {
+        if (bytes <= 0)
+            return;
+        const int a = alpha & 0xFF;
+        const int32_t whole = Whole(bytes, V::Bytes);
+        const auto blend = V::PrepareBlend(a);
+        for (int32_t row = 0; row < rows; ++row) {
+            if (a == 0) {
+                CopyBytes(source, dest, bytes);
+            } else {
+                for (int32_t i = 0; i < whole; i += V::Bytes)
+                    V::Store(dest + i, V::Blend(V::Load(source + i), V::Load(under + i), blend));
+                PlainAlphaCopy(source + whole, under + whole, dest + whole, 0, 0, 0,
+                               bytes - whole, 1, a);
+            }
+            source += bytes + sourceSkip;
+            under += bytes + underSkip;
+            dest += bytes + destSkip;
+        }
+    }
+
     // Blends groups of pixels through their mask bytes: weigh(mask) gives the
     // transparency of every byte and where the destination stays as it is;
     // loadSource(i) the source bytes of the group's i-th vector.
@@ -270,7 +296,7 @@ struct TKernels {
     {
         return {&Alpha,           &Watermark,        &AlphaMask,    &AlphaPlus,
                 &AlphaMinus,      &Invert,           &AdditionPlus, &AdditionMinus,
-                &AdditionRGB,     &PlainSaturation,  &PlainColorize};
+                &AdditionRGB,     &PlainSaturation,  &PlainColorize, &AlphaCopy};
     }
 };
 
