@@ -92,11 +92,6 @@ protected:
         return ThumbnailColoursFor(projekt);
     }
     void ViewModeChanged(int mode) override { ColourViewModeChanged(mode); }
-    // Printing takes the colour set the design page shows.
-    int PrintedComposition() const override { return TiFormaColours::SelectedComposition(); }
-    std::vector<TColor> PrintedColours() const override
-    {
-        const TiColourSet& colours = TiFormaColours::CurrentColours();
-        return {colours.begin(), colours.end()};
-    }
+    // Printing takes the furniture the user placed on the plans.
+    std::string PrintedArrangement() const override { return CurrentArrangement(); }
 };

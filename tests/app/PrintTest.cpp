@@ -149,7 +149,8 @@ TEST_F(PrintTest, OptionsRebuildThePreviewAndPrintingWritesThePagesAsA4)
     EXPECT_TRUE(Shown("druk_karnacja_uzytkownika_off"));
     EXPECT_FALSE(Shown("druk_kosztorys"));
     EXPECT_TRUE(Shown("druk_kosztorys_szyba"));
-    ASSERT_EQ(window->PreviewPageCount(), 1);
+    // The view with the parameters on one page, the plans on the next.
+    ASSERT_EQ(window->PreviewPageCount(), 2);
     const QImage own = Snapshot(pages);
     KeepSnapshot(own, "print_window");
     // The page is white round its colour view.
@@ -194,7 +195,7 @@ TEST_F(PrintTest, OptionsRebuildThePreviewAndPrintingWritesThePagesAsA4)
     for (const char* option : {"druk_wizualizacja", "druk_parametry", "druk_rzuty"})
         Press(option);
     EXPECT_TRUE(Shown("druk_aranzacja_uzytkownika"));
-    ASSERT_EQ(window->PreviewPageCount(), 1);
+    ASSERT_EQ(window->PreviewPageCount(), 2);
 
     // Plans that take a page each: six pages, the strip scrolls a page at a
     // time.

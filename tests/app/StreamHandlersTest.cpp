@@ -76,10 +76,11 @@ TEST_F(TitleTest, TheStreamNamesOnlyHandlersThatExistAndEveryHandlerIsNamed)
     for (const auto& [handler, where] : named)
         EXPECT_TRUE(TiFormaTitle::StaticClassInfo().BindHandler(handler, window).has_value()) << where << " names " << handler << ", which the window does not publish";
 
-    // The catalogue publishes three handlers that no component binds; the
-    // palette's swatch buttons are made at run time, bound to theirs there.
+    // The catalogue publishes three handlers that no component binds, the
+    // plans one (back to the remembered view); the palette's swatch buttons
+    // are made at run time, bound to theirs there.
     const std::set<std::string> unbound = {"spis_kolekcja_click", "spis_wyszukiwanie_click", "wyszukiwanie_radio_click",
-                                           "paleta_przycisk_click"};
+                                           "rzut_wstecz_click", "paleta_przycisk_click"};
     window->Free();
     for (const std::string& handler : TiFormaTitle::HandlerNames()) {
         if (!unbound.count(handler)) {
