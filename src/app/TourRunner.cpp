@@ -69,25 +69,22 @@ void TTourRunner::Run()
 
 void TTourRunner::RunStep(const TTourStep& step)
 {
-    if (step.Verb == "press")
-        Press(step);
-    else if (step.Verb == "move")
-        Move(step);
-    else if (step.Verb == "key")
-        Keys(step);
-    else if (step.Verb == "type")
-        Type(step);
-    else if (step.Verb == "page")
-        WaitForPage(step);
-    else if (step.Verb == "frames")
-        WaitForFrames(step);
-    else if (step.Verb == "hints")
-        WaitForHints(step);
-    else if (step.Verb == "answer")
-        answer_ = Answers().at(step.Words[0]);
-    else if (step.Verb == "shot")
-        Shot(step);
+    using TStepMethod = void (TTourRunner::*)(const TTourStep&);
+    static const std::map<std::string, TStepMethod> methods = {
+        {"press", &TTourRunner::Press},          {"move", &TTourRunner::Move},
+        {"key", &TTourRunner::Keys},             {"type", &TTourRunner::Type},
+        {"page", &TTourRunner::WaitForPage},     {"frames", &TTourRunner::WaitForFrames},
+        {"hints", &TTourRunner::WaitForHints},   {"answer", &TTourRunner::Answer},
+        {"shot", &TTourRunner::Shot},
+    };
+    // The script's reader lets only these verbs through.
+    (this->*methods.at(step.Verb))(step);
     Settle();
+}
+
+void TTourRunner::Answer(const TTourStep& step)
+{
+    answer_ = Answers().at(step.Words[0]);
 }
 
 int TTourRunner::AnswerMessageBox(const std::string& text)

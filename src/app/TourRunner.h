@@ -44,6 +44,7 @@ private:
     void WaitForFrames(const TTourStep& step);
     void WaitForHints(const TTourStep& step);
     void Shot(const TTourStep& step);
+    void Answer(const TTourStep& step);
 
     // Moves the clock on frame by frame until done holds; false when it
     // still does not after frames frames.
