@@ -84,8 +84,8 @@ TEST(ToolTitleCheckTest, EachKindOfFaultIsNamedWithItsStreamAndPlace)
     const char* const expected[] = {
         "OnPress: the handler spis_projekt_clik is not published by TiFormaTitle at byte ",
         ".Loader.Storage: the component iStorageNowhere does not exist at byte ",
-        "TIFORMA: budowa_start_scena.Effect.Bitmap.FileName: 'i\\budowa\\start\\en\\scena9.png' is in no archive "
-        "and no file of the data folder at byte ",
+        ("TIFORMA: budowa_start_scena.Effect.Bitmap.FileName: 'i\\budowa\\start\\en\\scena9.png' is in no archive "
+         "and no file of the data folder at byte "),
         "TIFORMA: porady_tytul.TagString: the language table has no key porady_tytul9 for en at byte ",
         "TIFORMA: budowa_krok1_wiecej.TagString: the page przepisy_plan9 does not exist at byte ",
         "TIFORMA: bg_pages.Lefty: TiPages publishes no such property at byte ",
