@@ -185,49 +185,50 @@ void TTourRunner::Fail(const TTourStep& step, const std::string& why) const
 
 // --- Steps ---
 
-void TTourRunner::Press(const TTourStep& step)
+TWinControl* TTourRunner::MoveToCentre(const TTourStep& step)
 {
     TWinControl* target = nullptr;
     int x = 0;
     int y = 0;
     Centre(step, step.Words[0], target, x, y);
     SendMouseMove(target, x, y);
-    SendMouseClick(target, x, y);
+    centreX_ = x;
+    centreY_ = y;
+    return target;
 }
 
-void TTourRunner::Move(const TTourStep& step)
-{
-    if (step.Words.size() == 2) {
-        TCustomForm* window = Window();
-        if (!window)
-            Fail(step, "no window is shown");
-        SendMouseMove(window, TourCount(step.Words[0]), TourCount(step.Words[1]));
-        return;
-    }
-    TWinControl* target = nullptr;
-    int x = 0;
-    int y = 0;
-    Centre(step, step.Words[0], target, x, y);
-    SendMouseMove(target, x, y);
-}
-
-void TTourRunner::Keys(const TTourStep& step)
+TCustomForm* TTourRunner::ShownWindow(const TTourStep& step) const
 {
     TCustomForm* window = Window();
     if (!window)
         Fail(step, "no window is shown");
-    if (!SendKeys(window, JoinWords(step.Words)))
+    return window;
+}
+
+void TTourRunner::Press(const TTourStep& step)
+{
+    TWinControl* target = MoveToCentre(step);
+    SendMouseClick(target, centreX_, centreY_);
+}
+
+void TTourRunner::Move(const TTourStep& step)
+{
+    if (step.Words.size() == 2)
+        SendMouseMove(ShownWindow(step), TourCount(step.Words[0]), TourCount(step.Words[1]));
+    else
+        MoveToCentre(step);
+}
+
+void TTourRunner::Keys(const TTourStep& step)
+{
+    if (!SendKeys(ShownWindow(step), JoinWords(step.Words)))
         Fail(step, "not a key");
 }
 
 void TTourRunner::Type(const TTourStep& step)
 {
-    TWinControl* target = nullptr;
-    int x = 0;
-    int y = 0;
-    Centre(step, step.Words[0], target, x, y);
-    SendMouseMove(target, x, y);
-    SendMouseClick(target, x, y);
+    TWinControl* target = MoveToCentre(step);
+    SendMouseClick(target, centreX_, centreY_);
     Settle();
     SendText(target, step.Rest);
 }
@@ -270,9 +271,7 @@ void TTourRunner::WaitForHints(const TTourStep& step)
 
 void TTourRunner::Shot(const TTourStep& step)
 {
-    TCustomForm* window = Window();
-    if (!window)
-        Fail(step, "no window is shown");
+    TCustomForm* window = ShownWindow(step);
     const std::string fileName = shotsFolder_ + "/" + step.Words[0] + ".png";
     // The main window: its page area, without the backdrop round it; the
     // starter: all of it.

@@ -56,11 +56,17 @@ private:
     // The centre of the named control or scene item on the window: where to
     // send the mouse. Raises a step failure when there is none or it is not shown.
     void Centre(const TTourStep& step, const std::string& name, TWinControl*& target, int& x, int& y);
+    // The mouse moved to the centre of the step's control; its window
+    // (the centre kept in centreX_, centreY_).
+    TWinControl* MoveToCentre(const TTourStep& step);
+    TCustomForm* ShownWindow(const TTourStep& step) const;
     [[noreturn]] void Fail(const TTourStep& step, const std::string& why) const;
 
     std::vector<TTourStep> steps_;
     std::string fileName_;
     std::string shotsFolder_;
+    int centreX_ = 0;
+    int centreY_ = 0;
     int answer_ = 0;             // for the next message box; 0: none given
     std::string unanswered_;     // a message box that came without an answer
 };
