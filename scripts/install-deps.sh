@@ -19,6 +19,8 @@ packages=(
   # the demo title's build: its fonts (DejaVu Sans, condensed and light faces
   # included) and, for the narration, the speech synthesiser
   fonts-dejavu-core fonts-dejavu-extra espeak-ng
+  # the installation's checks: its desktop entry and its AppStream metadata
+  desktop-file-utils appstream
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "ToolTitle.h"
 
 #include "ToolTitleBuild.h"
+#include "ToolTitleCheck.h"
 #include "ToolTitleErrors.h"
 
 #include <chrono>
@@ -9,7 +10,8 @@
 
 namespace {
 
-constexpr const char* cUsage = "usage: hearth-tool title build SRC OUT [--cache DIR]\n";
+constexpr const char* cUsage = "usage: hearth-tool title build SRC OUT [--cache DIR]\n"
+                               "       hearth-tool title check DATAFOLDER [--language L] [--edition E]\n";
 
 } // namespace
 
@@ -19,6 +21,8 @@ int RunTitleCommand(const ToolArguments& arguments, ToolOutput output)
         output.out << cUsage;
         return 0;
     }
+    if (!arguments.empty() && arguments[0] == "check")
+        return RunTitleCheckCommand(arguments, output);
     const bool withCache = arguments.size() == 5 && arguments[3] == "--cache";
     if ((arguments.size() != 3 && !withCache) || arguments[0] != "build") {
         output.err << cUsage;

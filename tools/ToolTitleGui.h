@@ -24,10 +24,10 @@ public:
     void RegisterFont(const std::string& bytes, const std::string& where);
     // The families registered so far.
     const std::set<std::string>& Families() const { return families_; }
-
-private:
+    // The GUI application, made when there is none yet.
     void EnsureApplication();
 
+private:
     std::unique_ptr<QGuiApplication> application_;
     std::vector<int> fonts_;
     std::set<std::string> families_;

@@ -1,6 +1,7 @@
 #include "animation/iTimers.h"
 
 #include "platform/Application.h"
+#include "platform/Clocks.h"
 #include "components/Properties.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@ TiCounter::TiCounter(bool highResolution) : frequency_(highResolution ? 10000000
 int64_t TiCounter::Reading() const
 {
     using namespace std::chrono;
-    const auto now = steady_clock::now().time_since_epoch();
+    const auto now = ClockNow().time_since_epoch();
     if (frequency_)
         return duration_cast<nanoseconds>(now).count();
     return duration_cast<milliseconds>(now).count();

@@ -12,13 +12,20 @@ std::string TimerOldWithoutFormText()
 // --- TiTimerOldThread ---
 
 TiTimerOldThread::TiTimerOldThread(uint16_t interval, uint16_t intervalWait, TWindowId target, intptr_t parameter)
-    : Target(target), parameter_(parameter), interval_(interval), intervalWait_(intervalWait),
-      thread_([this] { Run(); })
+    : Target(target), parameter_(parameter), interval_(interval), intervalWait_(intervalWait)
 {
+    if (ClockIsVirtual()) {
+        alarm_ = std::make_unique<TClockAlarm>([this] { StepVirtual(); });
+        StepVirtual();
+    } else {
+        thread_ = std::thread([this] { Run(); });
+    }
 }
 
 TiTimerOldThread::~TiTimerOldThread()
 {
+    if (!thread_.joinable())
+        return;
     {
         std::lock_guard guard(lock_);
         terminated_ = true;
@@ -35,13 +42,15 @@ void TiTimerOldThread::SetReady(bool ready)
         // looking at the flag and going to sleep.
         std::lock_guard guard(lock_);
         ready_ = ready;
-        readyAt_ = Clock::now();
+        readyAt_ = ClockNow();
         // A worker sleeping until its due time looks at the flag then; only
         // one already waiting for the re-arm needs waking.
         wake = waitingForReady_;
     }
     if (wake)
         wake_.notify_all();
+    if (alarm_)
+        StepVirtual();
 }
 
 void TiTimerOldThread::SetInterval(uint16_t interval)
@@ -51,6 +60,8 @@ void TiTimerOldThread::SetInterval(uint16_t interval)
         interval_ = interval;
     }
     wake_.notify_all();
+    if (alarm_)
+        StepVirtual();
 }
 
 void TiTimerOldThread::Run()
@@ -60,36 +71,54 @@ void TiTimerOldThread::Run()
         Step(guard);
 }
 
-void TiTimerOldThread::Step(std::unique_lock<std::mutex>& guard)
+TiTimerOldThread::TPlan TiTimerOldThread::Plan(Clock::time_point now) const
 {
-    const Clock::time_point now = Clock::now();
     Clock::time_point due = lastPost_ ? *lastPost_ + std::chrono::milliseconds(interval_.load()) : now;
-    if (!ready_) {
-        if (now < due) {
-            wake_.wait_until(guard, due);
-            return;
-        }
-        waitingForReady_ = true;
-        wake_.wait(guard);
-        waitingForReady_ = false;
-        return;
-    }
+    if (!ready_)
+        return now < due ? TPlan{TPlan::Sleep, due} : TPlan{TPlan::AwaitReady};
     // A tick already late when the window re-armed (its handler overran the
     // interval) waits IntervalWait: the window gets to its other messages
     // (input, window timers) between back-to-back ticks.
     if (lastPost_ && due <= readyAt_)
         due = readyAt_ + std::chrono::milliseconds(intervalWait_.load());
-    if (now < due) {
-        wake_.wait_until(guard, due);
+    return now < due ? TPlan{TPlan::Sleep, due} : TPlan{TPlan::Post, now};
+}
+
+void TiTimerOldThread::Step(std::unique_lock<std::mutex>& guard)
+{
+    const TPlan plan = Plan(ClockNow());
+    if (plan.Kind == TPlan::Sleep) {
+        wake_.wait_until(guard, plan.Until);
         return;
     }
-    lastPost_ = now;
+    if (plan.Kind == TPlan::AwaitReady) {
+        waitingForReady_ = true;
+        wake_.wait(guard);
+        waitingForReady_ = false;
+        return;
+    }
+    lastPost_ = plan.Until;
     ready_ = false;
     // Posted without the lock: the window thread may re-arm at once.
     const TWindowId target = Target;
     guard.unlock();
     PostWindowMessage(target, WM_ENGINETIMER, parameter_, 0);
     guard.lock();
+}
+
+void TiTimerOldThread::StepVirtual()
+{
+    const TPlan plan = Plan(ClockNow());
+    alarm_->Cancel();
+    // Until the window re-arms there is nothing to wake for: SetReady steps.
+    if (plan.Kind == TPlan::Sleep && ready_)
+        alarm_->SetAt(plan.Until);
+    if (plan.Kind != TPlan::Post)
+        return;
+    const Clock::time_point posted = plan.Until;
+    lastPost_.emplace(posted);
+    ready_ = false;
+    PostWindowMessage(Target, WM_ENGINETIMER, parameter_, 0);
 }
 
 // --- TiTimerOld ---

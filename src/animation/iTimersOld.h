@@ -10,6 +10,7 @@
 // "TiTimerOld może być używany tylko na TiForm.".
 
 #include "components/Components.h"
+#include "platform/Clocks.h"
 #include "platform/EngineTimers.h"
 #include "components/Events.h"
 
@@ -28,7 +29,9 @@ std::string TimerOldWithoutFormText();
 
 // The worker: sleeps until the next tick is due and the window has handled
 // the previous one, then posts the tick; nothing else. It never polls: the
-// window thread wakes it when it re-arms it or changes its settings.
+// window thread wakes it when it re-arms it or changes its settings. Under
+// the virtual clock there is no thread: an alarm takes the same steps on the
+// window's thread.
 class TiTimerOldThread {
 public:
     TiTimerOldThread(uint16_t interval, uint16_t intervalWait, TWindowId target, intptr_t parameter);
@@ -48,11 +51,19 @@ public:
     std::atomic<TWindowId> Target;
 
 private:
-    using Clock = std::chrono::steady_clock;
+    using Clock = TClock;
+    // What the worker does next (Until: the moment to sleep until, or of the post).
+    struct TPlan {
+        enum { Post, Sleep, AwaitReady } Kind;
+        Clock::time_point Until{};
+    };
+    TPlan Plan(Clock::time_point now) const;
     void Run();
     // Posts the tick when it is due; otherwise sleeps until it is, or until
     // something changes. Called with the lock held.
     void Step(std::unique_lock<std::mutex>& guard);
+    // The same step under the virtual clock: posts, or sets the alarm.
+    void StepVirtual();
 
     const intptr_t parameter_;
     std::atomic<bool> ready_{true};
@@ -64,6 +75,7 @@ private:
     std::mutex lock_;
     std::condition_variable wake_;
     bool terminated_ = false;
+    std::unique_ptr<TClockAlarm> alarm_;
     std::thread thread_;
 };
 

@@ -12,6 +12,7 @@
 // window's handlers, named in the stream "TIFORMA".
 
 #include "app/KatalogFilters.h"
+#include "platform/Clocks.h"
 
 #include <cstdint>
 #include <random>
@@ -81,7 +82,7 @@ private:
     TiFormaCalculators& calculators_;
     TiFormaKatalog& katalog_;
     TiFormaHints& hints_;
-    std::mt19937 random_{std::random_device{}()};
+    std::mt19937 random_{RandomSeed()};
     int state_ = 0;
     int64_t area_ = -1;
     // The slots filled by the last pick (0, 1 or 2).

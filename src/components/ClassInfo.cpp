@@ -46,6 +46,15 @@ std::any TClassInfo::BindHandler(const std::string& name, TObject* window) const
     return {};
 }
 
+bool TClassInfo::PublishesHandler(const std::string& name) const
+{
+    for (const TClassInfo* info = this; info; info = info->parent_) {
+        if (info->handlers_.Has(name))
+            return true;
+    }
+    return false;
+}
+
 bool TClassInfo::InheritsFrom(const TClassInfo& other) const
 {
     for (const TClassInfo* info = this; info; info = info->parent_) {

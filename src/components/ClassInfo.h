@@ -53,6 +53,8 @@ public:
     // The named handler (letter case ignored) bound to window, searching this
     // class and then its bases; empty when no class publishes it.
     std::any BindHandler(const std::string& name, TObject* window) const;
+    // Whether this class or a base publishes the named handler.
+    bool PublishesHandler(const std::string& name) const;
     bool InheritsFrom(const TClassInfo& other) const;
 
     template <class C>

@@ -1,5 +1,7 @@
 #include "platform/LoopWakeUps.h"
 
+#include "platform/Clocks.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -10,10 +12,12 @@
 #include <cmath>
 #include <cstdint>
 
-// The kernel timer and the loop's watch on it.
+// The kernel timer and the loop's watch on it; under the virtual clock an
+// alarm (the tour runs the loop after every alarm).
 struct TLoopWakeUp::Kernel {
     int fd = -1;
     std::unique_ptr<QSocketNotifier> notifier;
+    std::unique_ptr<TClockAlarm> alarm;
 };
 
 TLoopWakeUp::TLoopWakeUp() = default;
@@ -49,11 +53,20 @@ bool TLoopWakeUp::Open()
 
 void TLoopWakeUp::ArmIn(double seconds)
 {
-    if (!Open())
-        return;
     // An all-zero time would disarm the timer: the soonest is one nanosecond.
     const int64_t nanoseconds =
         std::isfinite(seconds) && seconds > 1e-9 ? static_cast<int64_t>(std::min(seconds, 1e6) * 1e9) : 1;
+    if (ClockIsVirtual()) {
+        if (!kernel_)
+            kernel_ = std::make_unique<Kernel>();
+        if (!kernel_->alarm)
+            kernel_->alarm = std::make_unique<TClockAlarm>([this] { armed_ = false; });
+        kernel_->alarm->SetIn(std::chrono::nanoseconds(nanoseconds));
+        armed_ = true;
+        return;
+    }
+    if (!Open())
+        return;
     itimerspec due{};
     due.it_value.tv_sec = static_cast<time_t>(nanoseconds / 1000000000);
     due.it_value.tv_nsec = static_cast<long>(nanoseconds % 1000000000);
@@ -65,7 +78,11 @@ void TLoopWakeUp::Disarm()
 {
     if (!armed_)
         return;
+    armed_ = false;
+    if (kernel_->alarm)
+        kernel_->alarm->Cancel();
+    if (kernel_->fd < 0)
+        return;
     const itimerspec never{};
     timerfd_settime(kernel_->fd, 0, &never, nullptr);
-    armed_ = false;
 }

@@ -1,17 +1,47 @@
 #include "platform/Timers.h"
 
 #include "platform/Application.h"
+#include "platform/Clocks.h"
 #include "components/Properties.h"
 
 #include <QTimer>
 
-class TTimerClock : public QTimer {
+// The toolkit's timer, or under the virtual clock an alarm that sets itself
+// again one interval after each firing.
+class TTimerClock {
 public:
     explicit TTimerClock(TTimer* owner)
+        : alarm_([this, owner] {
+              alarm_.SetIn(interval_);
+              RunHandler([owner] { owner->Fire(); });
+          })
     {
-        setTimerType(Qt::PreciseTimer);
-        connect(this, &QTimer::timeout, this, [owner] { RunHandler([owner] { owner->Fire(); }); });
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [owner] { RunHandler([owner] { owner->Fire(); }); });
     }
+
+    void start(int milliseconds)
+    {
+        if (ClockIsVirtual()) {
+            interval_ = std::chrono::milliseconds(milliseconds);
+            alarm_.SetIn(interval_);
+        } else {
+            timer_.start(milliseconds);
+        }
+    }
+
+    void stop()
+    {
+        timer_.stop();
+        alarm_.Cancel();
+    }
+
+    bool isActive() const { return timer_.isActive() || alarm_.Set(); }
+
+private:
+    QTimer timer_;
+    std::chrono::milliseconds interval_{0};
+    TClockAlarm alarm_;
 };
 
 const TClassInfo& TTimer::StaticClassInfo()

@@ -1,6 +1,7 @@
 #include "scenes/iDisplays.h"
 
 #include "platform/Canvases.h"
+#include "platform/Clocks.h"
 #include "components/Properties.h"
 #include "scenes/iDirectors.h"
 
@@ -12,7 +13,7 @@ namespace {
 uint32_t TickCount()
 {
     using namespace std::chrono;
-    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return uint32_t(duration_cast<milliseconds>(ClockNow().time_since_epoch()).count());
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "pages/iEffectTexts.h"
 #include "pages/iPages.h"
 #include "platform/Application.h"
+#include "platform/Clocks.h"
 #include "platform/Cursors.h"
 #include "components/Properties.h"
 #include "platform/SystemVersion.h"
@@ -167,7 +168,7 @@ void TiStarter::ShowLoading()
     SetPartVisible("text2", false);
     progress_.BeginStage(kStageBeforeWindow);
 
-    SetTransitionRandSeed(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    SetTransitionRandSeed(static_cast<uint32_t>(ClockNow().time_since_epoch().count()));
     SetScreenCursor(crCD);
     for (const char* button : {"button_start", "button2_start", "button_anuluj", "button2_anuluj"})
         SetPartVisible(button, false);
