@@ -34,6 +34,9 @@ public:
         plan->FillRect(MakeRect(0, 0, 400, 500), 0x0000C0);
         return plan;
     }
+    // Only the plans: the design's site plan and section would add a page.
+    std::unique_ptr<TiBitmap24> SitePlan(const TiProjekt&) override { return nullptr; }
+    std::unique_ptr<TiBitmap24> Section(const TiProjekt&) override { return nullptr; }
 };
 
 // What a PDF file holds, read from its bytes.

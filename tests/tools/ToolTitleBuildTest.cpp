@@ -381,7 +381,9 @@ TEST_F(ToolTitleBuildTest, WrongWordsShowTheUsage)
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(RunTool({"title", "make", "a", "b"}, ToolOutput{out, err}), 2);
-    EXPECT_EQ(err.str(), "usage: hearth-tool title build SRC OUT [--cache DIR]\n");
+    EXPECT_EQ(err.str(), "usage: hearth-tool title build SRC OUT [--cache DIR]\n"
+                         "       hearth-tool title check DATAFOLDER [--language L] [--edition E]\n");
     EXPECT_EQ(RunTool({"title", "--help"}, ToolOutput{out, err}), 0);
-    EXPECT_EQ(out.str(), "usage: hearth-tool title build SRC OUT [--cache DIR]\n");
+    EXPECT_EQ(out.str(), "usage: hearth-tool title build SRC OUT [--cache DIR]\n"
+                         "       hearth-tool title check DATAFOLDER [--language L] [--edition E]\n");
 }
