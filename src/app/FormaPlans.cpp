@@ -353,6 +353,12 @@ void TiFormaPlans::LeaveFurniture()
     SetVisible("mebel_panel_grupa", false);
 }
 
+void TiFormaPlans::DrawArrangement(int level, const std::string& arrangement, TiBitmap24& plan) const
+{
+    if (TiFurnitureOldMaster* master = Master())
+        master->RenderArrangement(arrangement, level - 1, plan);
+}
+
 bool TiFormaPlans::DrawPlanWithFurniture(int level, TiBitmap24& picture, double scale) const
 {
     const int view = PlansMirrored() ? 2 : 1;

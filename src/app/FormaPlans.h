@@ -53,6 +53,10 @@ public:
     // plan is shown) with the user's furniture into picture at scale (1 =
     // screen pixels); false when the level has no plan picture.
     bool DrawPlanWithFurniture(int level, TiBitmap24& picture, double scale = 1.0) const;
+    // Draws the pieces of arrangement (the stored text) that stand on level
+    // (1..5) into plan, which holds that level's picture as the design's
+    // folder has it.
+    void DrawArrangement(int level, const std::string& arrangement, TiBitmap24& plan) const;
     // The arrangement of the plan on screen, as it would be stored.
     std::string CurrentArrangement() const;
     // With a piece selected, the arrow keys move it (10 pixels with Shift).

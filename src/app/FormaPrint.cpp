@@ -82,7 +82,10 @@ void TiFormaPrint::SetPrintSources(std::unique_ptr<TiPrintSources> sources)
 TiPrintSources& TiFormaPrint::Sources()
 {
     if (!sources_)
-        sources_ = std::make_unique<TiDesignPrintSources>(*window_.MainPages()->Loader());
+        sources_ = std::make_unique<TiDesignPrintSources>(
+            *window_.MainPages()->Loader(), [this](int level, const std::string& arrangement, TiBitmap24& plan) {
+                DrawPrintedFurniture(level, arrangement, plan);
+            });
     return *sources_;
 }
 

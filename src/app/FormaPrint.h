@@ -56,6 +56,9 @@ protected:
     virtual std::vector<TColor> PrintedColours() const;
     // The furniture the user has placed on the plans (serialised).
     virtual std::string PrintedArrangement() const { return {}; }
+    // Draws the pieces of arrangement on level (1..5) into plan, the
+    // level's picture as the design's folder holds it; no pieces here.
+    virtual void DrawPrintedFurniture(int, const std::string&, TiBitmap24&) const {}
 
 private:
     template<class T>

@@ -94,4 +94,8 @@ protected:
     void ViewModeChanged(int mode) override { ColourViewModeChanged(mode); }
     // Printing takes the furniture the user placed on the plans.
     std::string PrintedArrangement() const override { return CurrentArrangement(); }
+    void DrawPrintedFurniture(int level, const std::string& arrangement, TiBitmap24& plan) const override
+    {
+        DrawArrangement(level, arrangement, plan);
+    }
 };

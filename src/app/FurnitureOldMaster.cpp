@@ -264,33 +264,63 @@ void TiFurnitureOldMaster::RenderLevel(const TiGroup* group, const TiPlanImages&
     const TControl& image = *images[static_cast<size_t>(level)];
     const std::vector<TiPlanSpan> spans = Spans(images);
     for (const TiFurnitureOldItem* item : PlacedItems(group)) {
-        if (!item->HasPicture() || NearestPlan(spans, item->Centre().X) != level)
-            continue;
-        const TiBitmap24& colours = item->Picture();
-        const TiBitmap8& mask = item->Mask();
-        const int x = static_cast<int>(std::lround((item->Left() - image.Left()) * scale));
-        const int y = static_cast<int>(std::lround((item->Top() - image.Top()) * scale));
-        if (scale == 1.0) {
-            picture.DrawMasked(colours, mask, x, y);
-            continue;
-        }
-        // Nearest pixels, so the pieces keep their hard edges on paper.
-        const int w = std::max(1, static_cast<int>(std::lround(colours.Width() * scale)));
-        const int h = std::max(1, static_cast<int>(std::lround(colours.Height() * scale)));
-        TiBitmap24 bigColours;
-        TiBitmap8 bigMask;
-        bigColours.SetSize(w, h);
-        bigMask.SetSize(w, h);
-        for (int row = 0; row < h; ++row) {
-            const int sy = std::min(colours.Height() - 1, static_cast<int>(row / scale));
-            for (int col = 0; col < w; ++col) {
-                const int sx = std::min(colours.Width() - 1, static_cast<int>(col / scale));
-                std::copy_n(colours.ScanLine(sy) + sx * 3, 3, bigColours.ScanLine(row) + col * 3);
-                bigMask.ScanLine(row)[col] = mask.ScanLine(sy)[sx];
-            }
-        }
-        picture.DrawMasked(bigColours, bigMask, x, y);
+        if (NearestPlan(spans, item->Centre().X) == level)
+            DrawPiece(*item, item->Left() - image.Left(), item->Top() - image.Top(), picture, scale);
     }
+}
+
+void TiFurnitureOldMaster::RenderArrangement(const std::string& arrangement, int level, TiBitmap24& picture,
+                                             double scale)
+{
+    if (scale <= 0)
+        return;
+    for (const TiFurnitureRecord& record : ParseArrangement(arrangement)) {
+        if (record.Plan != level)
+            continue;
+        // A piece cut for the drawing only: no parent, no group, gone after.
+        TiFurnitureOldItem piece(nullptr);
+        piece.SetItemTemplate(false);
+        piece.SetItemFile(record.File);
+        piece.SetItemIndex(record.Index);
+        piece.SetItemRotation(static_cast<TiFurnitureOldRotation>(record.Rotation));
+        piece.SetMaster(this);
+        const int unscaledWidth = static_cast<int>(std::lround(picture.Width() / scale));
+        const int unscaledHeight = static_cast<int>(std::lround(picture.Height() / scale));
+        const int left = unscaledWidth / 2 + record.DX - piece.ItemDX() / 2;
+        const int top = unscaledHeight / 2 + record.DY - piece.ItemDY() / 2;
+        DrawPiece(piece, left, top, picture, scale);
+    }
+}
+
+void TiFurnitureOldMaster::DrawPiece(const TiFurnitureOldItem& item, int left, int top, TiBitmap24& picture,
+                                     double scale)
+{
+    if (!item.HasPicture())
+        return;
+    const TiBitmap24& colours = item.Picture();
+    const TiBitmap8& mask = item.Mask();
+    const int x = static_cast<int>(std::lround(left * scale));
+    const int y = static_cast<int>(std::lround(top * scale));
+    if (scale == 1.0) {
+        picture.DrawMasked(colours, mask, x, y);
+        return;
+    }
+    // Nearest pixels, so the pieces keep their hard edges on paper.
+    const int w = std::max(1, static_cast<int>(std::lround(colours.Width() * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(colours.Height() * scale)));
+    TiBitmap24 bigColours;
+    TiBitmap8 bigMask;
+    bigColours.SetSize(w, h);
+    bigMask.SetSize(w, h);
+    for (int row = 0; row < h; ++row) {
+        const int sy = std::min(colours.Height() - 1, static_cast<int>(row / scale));
+        for (int col = 0; col < w; ++col) {
+            const int sx = std::min(colours.Width() - 1, static_cast<int>(col / scale));
+            std::copy_n(colours.ScanLine(sy) + sx * 3, 3, bigColours.ScanLine(row) + col * 3);
+            bigMask.ScanLine(row)[col] = mask.ScanLine(sy)[sx];
+        }
+    }
+    picture.DrawMasked(bigColours, bigMask, x, y);
 }
 
 void TiFurnitureOldMaster::Paint(TiBitmap24&) {}

@@ -103,6 +103,10 @@ class TiFurnitureOldMaster : public TiEffectControl {
     // screen).
     void RenderLevel(const TiGroup* group, const TiPlanImages& images, int level, TiBitmap24& picture,
                      double scale = 1.0) const;
+    // Draws the pieces of arrangement that belong to level (0..4) into
+    // picture, which holds that level's unmirrored plan at scale, without
+    // placing any piece on the plans.
+    void RenderArrangement(const std::string& arrangement, int level, TiBitmap24& picture, double scale = 1.0);
 
     // --- TiControl ---
 
@@ -122,6 +126,9 @@ private:
     };
     static constexpr TColor kUnset = 16777216;
     void ParseColors();
+    // Draws item's picture with its top left at (left, top) of the
+    // unscaled plan into picture at scale.
+    static void DrawPiece(const TiFurnitureOldItem& item, int left, int top, TiBitmap24& picture, double scale);
 
     TStringList itemFiles_;
     TStringList itemCaptions_;

@@ -60,7 +60,8 @@ std::unique_ptr<TiBitmap24> TiDesignPrintSources::Section(const TiProjekt& proje
     return Load(projekt.Folder() + "przekroj.png");
 }
 
-std::unique_ptr<TiBitmap24> TiDesignPrintSources::LevelPlan(const TiProjekt& projekt, int level, const std::string&)
+std::unique_ptr<TiBitmap24> TiDesignPrintSources::LevelPlan(const TiProjekt& projekt, int level,
+                                                             const std::string& arrangement)
 {
     const std::string stem = projekt.Folder() + "rzut_" + std::to_string(level);
     auto plan = Load(stem + "_~.png");
@@ -68,6 +69,8 @@ std::unique_ptr<TiBitmap24> TiDesignPrintSources::LevelPlan(const TiProjekt& pro
         plan = Load(stem + ".png");
     if (!plan)
         return nullptr;
+    if (furniture_ && !arrangement.empty())
+        furniture_(level, arrangement, *plan);
     auto framed = WhitePicture(plan->Width() + 2 * kPrintPlanMargin, plan->Height() + 2 * kPrintPlanMargin);
     plan->Draw(*framed, kPrintPlanMargin, kPrintPlanMargin);
     return framed;

@@ -9,6 +9,7 @@
 
 #include "core/iColors.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,13 +44,22 @@ public:
     virtual std::unique_ptr<TiBitmap24> Logo() = 0;
 };
 
+// Draws the pieces of an arrangement (the furniture string) that stand on
+// level (1..5) into plan, the level's picture as the design's folder holds
+// it.
+using TiPrintFurniture = std::function<void(int level, const std::string& arrangement, TiBitmap24& plan)>;
+
 // The pictures the design's folder holds: the front view and its band map
 // recoloured (centred on white), "sytuacja.png", "przekroj.png", the plans
-// "rzut_N_~.png" or "rzut_N.png" framed in white (furniture is not drawn
-// here), the project page's icons and the print window's logo.
+// "rzut_N_~.png" or "rzut_N.png" with the furniture drawn in by furniture
+// (none without it), framed in white, the project page's icons and the
+// print window's logo.
 class TiDesignPrintSources : public TiPrintSources {
 public:
-    explicit TiDesignPrintSources(TiLoader& loader) : loader_(loader) {}
+    explicit TiDesignPrintSources(TiLoader& loader, TiPrintFurniture furniture = {})
+        : loader_(loader), furniture_(std::move(furniture))
+    {
+    }
 
     std::unique_ptr<TiBitmap24> ColourView(const TiProjekt& projekt, const std::vector<TColor>& colours) override;
     std::unique_ptr<TiBitmap24> SitePlan(const TiProjekt& projekt) override;
@@ -62,6 +72,7 @@ private:
     std::unique_ptr<TiBitmap24> Load(const std::string& name) const;
 
     TiLoader& loader_;
+    TiPrintFurniture furniture_;
 };
 
 // The logo picture the print window's slide show names first.

@@ -254,6 +254,32 @@ TEST_F(PrintTest, OptionsRebuildThePreviewAndPrintingWritesThePagesAsA4)
     EXPECT_TRUE(Near(third.pixel(124, 180) & 0xFFFFFF, 0xC00000, 30));
 }
 
+TEST_F(PrintTest, ThePlanPageShowsTheFurnitureTheOptionsChoose)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenDesign());
+    auto* strip = Part<TControl>(*window, "druk_mini");
+    Press("menu_druk");
+    ASSERT_EQ(window->PreviewPageCount(), 2);
+    const QRect plans = PreviewPage(*strip, 1);
+
+    Press("druk_aranzacja_bez");
+    const QImage bare = Snapshot(pages);
+    Press("druk_aranzacja_domyslna");
+    const QImage designs = Snapshot(pages);
+    KeepSnapshot(designs, "print_plans_furnished");
+    // The user has moved nothing: their arrangement is the design's.
+    Press("druk_aranzacja_uzytkownika");
+    const QImage users = Snapshot(pages);
+    Press("druk_aranzacja_bez");
+    const QImage bareAgain = Snapshot(pages);
+
+    EXPECT_GT(DifferingPixels(designs, bare, plans), 40);
+    EXPECT_EQ(DifferingPixels(users, designs, plans), 0);
+    EXPECT_EQ(DifferingPixels(bareAgain, bare, plans), 0);
+    // Only the plans change, not the first page.
+    EXPECT_EQ(DifferingPixels(designs, bare, PreviewPage(*strip, 0)), 0);
+}
+
 TEST_F(PrintTest, ACancelledSetUpPrintsNothingAndAPrinterThatFailsIsToldWithTheChoicesKept)
 {
     ASSERT_NO_FATAL_FAILURE(OpenDesign());
