@@ -62,40 +62,11 @@ uint32_t Shown(const QImage& image, int x, int y)
 
 class ColoursTest : public ShellTest {
 protected:
-    void ToPage(const std::string& control, std::initializer_list<const char*> targets)
-    {
-        Click(control);
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                TiPage* page = pages->ActivePage();
-                if (!page || pages->InTransition())
-                    return false;
-                for (const char* target : targets)
-                    if (page->Name() == target)
-                        return true;
-                return false;
-            },
-            kPatience))
-            << control;
-        RunFor(400);
-    }
     void OpenFirstDesign()
     {
-        ToPage("header_menu_projekty", {"spis_A1"});
-        ToPage("spis_projekt1_przycisk", {"projekt_1", "projekt_2"});
+        ClickTo("header_menu_projekty", {"spis_A1"}, 400);
+        ClickTo("spis_projekt1_przycisk", {"projekt_1", "projekt_2"}, 400);
         chrome = Part<TiChromeOld>(*window, "widok_chrome");
-    }
-    void Restart()
-    {
-        for (TComponentRef<TCustomForm>* form : {&ProgramState().MainWindow, &ProgramState().Starter}) {
-            if (TCustomForm* live = form->Get()) {
-                *form = nullptr;
-                live->Free();
-            }
-        }
-        ClearLanguageTable();
-        window = nullptr;
-        Start(2, "en", "budowa_start");
     }
     // A picture pixel lying wholly on one surface (weight 255, its
     // neighbours too, so that JPEG noise does not matter), away from x0.
@@ -255,7 +226,7 @@ TEST_F(ColoursTest, SurfacesPaletteColourSetsThumbnailsAndClipboard)
     EXPECT_EQ(Part<TiEffectSlideShow>(*window, "widok_mini_podpis")->FileActive(), 1);
 
     // The list's thumbnails show the chosen set, not each design's own.
-    ToPage("menu_spis", {"spis_A1", "spis_A2"});
+    ClickTo("menu_spis", {"spis_A1", "spis_A2"}, 400);
     auto* thumbnail = Part<TiChromeOld>(*window, "spis_projekt2_chrome");
     EXPECT_EQ(thumbnail->ChannelColor(cRoof), edited[cRoof]);
 
@@ -264,7 +235,7 @@ TEST_F(ColoursTest, SurfacesPaletteColourSetsThumbnailsAndClipboard)
     Click("widok_kanal_sciany");
     Click("paleta_przycisk_2");
     const std::vector<TColor> unsaved = Current();
-    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_NO_FATAL_FAILURE(Restart("en"));
     EXPECT_TRUE(window->CompositionSaved(11));
     EXPECT_TRUE(window->CompositionSaved(12));
     EXPECT_FALSE(window->CompositionSaved(13));

@@ -21,39 +21,6 @@ namespace {
 
 class KatalogTest : public ShellTest {
 protected:
-    // The title closed and started again with the same settings file.
-    void Restart(const std::string& language)
-    {
-        for (TComponentRef<TCustomForm>* form : {&ProgramState().MainWindow, &ProgramState().Starter}) {
-            if (TCustomForm* live = form->Get()) {
-                *form = nullptr;
-                live->Free();
-            }
-        }
-        ClearLanguageTable();
-        window = nullptr;
-        Start(2, language, "budowa_start");
-    }
-
-    // Clicks a control and waits for the list or design page it leads to.
-    void ClickTo(const std::string& control, std::initializer_list<const char*> targets)
-    {
-        Click(control);
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                TiPage* page = pages->ActivePage();
-                if (!page || pages->InTransition())
-                    return false;
-                for (const char* target : targets) {
-                    if (page->Name() == target)
-                        return true;
-                }
-                return false;
-            },
-            kPatience))
-            << control;
-        RunFor(300);
-    }
     void ToList(const std::string& control) { ClickTo(control, {"spis_A1", "spis_A2", "spis_B1", "spis_B2"}); }
     void ToDesign(const std::string& control) { ClickTo(control, {"projekt_1", "projekt_2"}); }
 

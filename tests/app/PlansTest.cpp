@@ -24,38 +24,6 @@ namespace {
 
 class PlansTest : public ShellTest {
 protected:
-    void Restart()
-    {
-        for (TComponentRef<TCustomForm>* form : {&ProgramState().MainWindow, &ProgramState().Starter}) {
-            if (TCustomForm* live = form->Get()) {
-                *form = nullptr;
-                live->Free();
-            }
-        }
-        ClearLanguageTable();
-        window = nullptr;
-        Start(2, "lt", "budowa_start");
-    }
-
-    void ClickTo(const std::string& control, std::initializer_list<const char*> targets)
-    {
-        Click(control);
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                TiPage* page = pages->ActivePage();
-                if (!page || pages->InTransition())
-                    return false;
-                for (const char* target : targets) {
-                    if (page->Name() == target)
-                        return true;
-                }
-                return false;
-            },
-            kPatience))
-            << control;
-        RunFor(300);
-    }
-
     // The first design of the list, then its plans.
     void OpenPlans(const std::string& slot = "spis_projekt1_przycisk")
     {
@@ -282,7 +250,7 @@ TEST_F(PlansTest, TheArrangementIsFoundAgainAfterAnotherDesignAndARestart)
 
     // After a restart.
     const std::string name = design->Nazwa;
-    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_NO_FATAL_FAILURE(Restart("lt"));
     OpenPlans();
     EXPECT_EQ(window->CurrentProject()->Nazwa, name);
     EXPECT_EQ(window->CurrentArrangement(), arrangement);

@@ -61,6 +61,37 @@ protected:
         RunFor(500);
     }
 
+    // The title closed and started again in edition 2 with the same
+    // settings file.
+    void Restart(const std::string& language)
+    {
+        CloseWindows();
+        ClearLanguageTable();
+        window = nullptr;
+        Start(2, language, "budowa_start");
+    }
+
+    // Clicks a control and waits for one of the pages it leads to, its
+    // transition over, then lets it settle.
+    void ClickTo(const std::string& control, std::initializer_list<const char*> targets, int settleMs = 300)
+    {
+        Click(control);
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                TiPage* page = pages->ActivePage();
+                if (!page || pages->InTransition())
+                    return false;
+                for (const char* target : targets) {
+                    if (page->Name() == target)
+                        return true;
+                }
+                return false;
+            },
+            kPatience))
+            << control;
+        RunFor(settleMs);
+    }
+
     // The page on screen, or what stands instead.
     std::string ShownPageName() const
     {

@@ -81,18 +81,24 @@ protected:
     void TearDown() override
     {
         SetMainWindowFactory({});
-        for (TComponentRef<TCustomForm>* form : {&ProgramState().MainWindow, &ProgramState().Starter}) {
-            if (TCustomForm* live = form->Get()) {
-                *form = nullptr;
-                live->Free();
-            }
-        }
+        CloseWindows();
         SetSoundDeviceFactory({});
         SetScreenCursor(crDefault);
         ClearLanguageTable();
         if (!ExpectMessages) {
             for (const TMessageBoxRequest& box : Messages.Requests)
                 ADD_FAILURE() << "message box: " << box.Text;
+        }
+    }
+
+    // The main window and the starter closed, as when the title ends.
+    void CloseWindows()
+    {
+        for (TComponentRef<TCustomForm>* form : {&ProgramState().MainWindow, &ProgramState().Starter}) {
+            if (TCustomForm* live = form->Get()) {
+                *form = nullptr;
+                live->Free();
+            }
         }
     }
 
