@@ -76,15 +76,8 @@ void ByteRows(uint8_t* pixels, int32_t skip, int32_t bytes, int32_t rows, Byte b
 void PlainAlphaSimple(const uint8_t* source, uint8_t* dest, int32_t sourceSkip, int32_t destSkip,
                       int32_t bytes, int32_t rows, int32_t alpha)
 {
-    if (bytes <= 0)
-        return;
-    const unsigned a = AsByte(alpha);
-    for (int32_t row = 0; row < rows; ++row) {
-        for (int32_t i = 0; i < bytes; ++i)
-            dest[i] = Blend(source[i], dest[i], a);
-        source += bytes + sourceSkip;
-        dest += bytes + destSkip;
-    }
+    // Blending in place is the copying blend over the picture itself.
+    PlainAlphaCopy(source, dest, dest, sourceSkip, destSkip, destSkip, bytes, rows, alpha);
 }
 
 void PlainAlphaCopy(const uint8_t* source, const uint8_t* under, uint8_t* dest, int32_t sourceSkip,

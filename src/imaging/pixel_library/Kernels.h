@@ -55,6 +55,8 @@ struct TKernels {
 
     // Alpha with the pixels below read from under and the result written to
     // dest: each byte is read once from each picture and written once.
+    // (Alpha keeps its own loop: through this one, with under and dest the
+    // same, the SSE2 build blends about a sixth slower.)
     static void AlphaCopy(const uint8_t* source, const uint8_t* under, uint8_t* dest,
                           int32_t sourceSkip, int32_t underSkip, int32_t destSkip, int32_t bytes,
                           int32_t rows, int32_t alpha)
